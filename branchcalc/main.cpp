@@ -1,0 +1,76 @@
+// branchcalc: a piecewise function of X, its branch and Y = (e^X + sin(F*X)) / (X - 2).
+#include "dialogue.h"
+#include "fpu.h"
+#include "xmath.h"
+
+constexpr auto kFrame = Ansi("   #-------------------------------------------------------#");
+constexpr auto kTitle1 = Ansi("   |               ЛАБОРАТОРНАЯ  N 3 (2)                   |");
+constexpr auto kTitle2 = Ansi("   |  Организация разветвляющихся вычислительных процессов |");
+constexpr auto kXPrompt = Ansi("Введите X = ");
+constexpr auto kFirstBranch = Ansi("Первая ветвь.");
+constexpr auto kSecondBranch = Ansi("Вторая ветвь.");
+constexpr auto kThirdBranch = Ansi("Третья ветвь.");
+constexpr auto kResultLabel = Ansi("Y = ");
+constexpr auto kOutsideDomain = Ansi("X не входит в область определения функции.");
+constexpr auto kContinue = Ansi("   Продолжим тестирование? Y/N ");
+
+// The extended value nearest to 2.1, not the double.
+constexpr long double kDivisor = 2.1L;
+
+double X, F, Y;
+std::string answer;
+
+int main()
+{
+    WriteNewLine();
+    CheckIO();
+    WriteText(kFrame);
+    WriteNewLine();
+    CheckIO();
+    SayLine(kTitle1);
+    SayLine(kTitle2);
+    WriteText(kFrame);
+    WriteNewLine();
+    CheckIO();
+    WriteNewLine();
+    CheckIO();
+    answer = "Y";
+
+    while (answer == "Y" || answer == "y") {
+        WriteNewLine();
+        CheckIO();
+        Ask(kXPrompt);
+        X = StoreDouble(ReadReal());
+        SkipLine();
+        CheckIO();
+
+        if (X == 9 || X == 2 || X <= -5) {
+            SayLine(kOutsideDomain);
+        } else {
+            if (X < 5) {
+                F = StoreDouble(Abs(7 * static_cast<long double>(X) + 3));
+                SayLine(kFirstBranch);
+            } else if (X > 7) {
+                F = StoreDouble(2 * static_cast<long double>(X) / (static_cast<long double>(X) - 9));
+                SayLine(kThirdBranch);
+            } else {
+                F = StoreDouble((Cos(static_cast<long double>(X) + 1) + 3) / kDivisor);
+                SayLine(kSecondBranch);
+            }
+            long double sine = Sin(static_cast<long double>(F) * X);
+            long double power = Exp(X);
+            Y = StoreDouble((power + sine) / (static_cast<long double>(X) - 2));
+            WriteText(kResultLabel);
+            WriteReal(Y, 5, 7);
+            WriteNewLine();
+            CheckIO();
+            WriteNewLine();
+            CheckIO();
+        }
+
+        Ask(kContinue);
+        answer = ReadAnswer();
+        SkipLine();
+        CheckIO();
+    }
+}

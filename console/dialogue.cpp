@@ -1,0 +1,162 @@
+#include "dialogue.h"
+
+#include <limits>
+
+#include "failure.h"
+#include "numtext.h"
+#include "tokens.h"
+
+namespace {
+
+void CheckIOAt(const void* site)
+{
+    if (InOutRes != 0)
+        RunError(Failure::InOut, InOutRes, site);
+}
+
+// Every byte of code 32 or less goes: blanks, tabs, line ends, empty lines.
+// Returns false at the end of input.
+bool SkipBlanks()
+{
+    for (;;) {
+        int b = PeekByte();
+        if (b < 0)
+            return false;
+        if (b > ' ')
+            return true;
+        TakeByte();
+    }
+}
+
+// The run of bytes above 32, cut after `limit`; the rest stays unread.
+std::string ReadToken(std::size_t limit)
+{
+    std::string token;
+    while (token.size() < limit) {
+        int b = PeekByte();
+        if (b <= ' ')
+            break;
+        token.push_back(static_cast<char>(b));
+        TakeByte();
+    }
+    return token;
+}
+
+bool IsInfinite(long double v)
+{
+    return v > std::numeric_limits<long double>::max() || v < -std::numeric_limits<long double>::max();
+}
+
+}  // namespace
+
+void WriteText(const std::string& text)
+{
+    PutBytes(text.data(), text.size());
+}
+
+void WriteNewLine()
+{
+    PutBytes("\r\n", 2);
+    FlushOutput();
+}
+
+void WriteReal(long double value, int width, int decimals)
+{
+    WriteText(RealText(value, width, decimals));
+}
+
+void WriteInteger(std::int32_t value)
+{
+    WriteText(IntegerText(value));
+}
+
+void WriteBoolean(bool value)
+{
+    WriteText(value ? "TRUE" : "FALSE");
+}
+
+void WriteChar(char c)
+{
+    PutBytes(&c, 1);
+}
+
+void FlushOutput()
+{
+    FlushIfDevice();
+}
+
+__attribute__((noinline)) long double ReadReal()
+{
+    if (!SkipBlanks())
+        return 0;
+    RealToken token = ConvertReal(ReadToken(kRealTokenMax));
+    if (!token.valid) {
+        InOutRes = 106;
+        return 0;
+    }
+    // Beyond the extended range no double store could take it either.
+    if (IsInfinite(token.value))
+        RunError(Failure::Overflow, 0, __builtin_return_address(0));
+    return token.value;
+}
+
+std::int32_t ReadInteger()
+{
+    if (!SkipBlanks())
+        return 0;
+    IntegerToken token = ConvertInteger(ReadToken(kIntegerTokenMax));
+    if (!token.valid) {
+        InOutRes = 106;
+        return 0;
+    }
+    return token.value;
+}
+
+std::string ReadAnswer()
+{
+    std::string answer;
+    for (;;) {
+        int b = PeekByte();
+        if (b < 0 || b == '\n')
+            return answer;
+        TakeByte();
+        if (b == '\r') {
+            // CR LF ends the line; a CR alone is dropped.
+            if (PeekByte() == '\n')
+                return answer;
+            continue;
+        }
+        answer.push_back(static_cast<char>(b));
+    }
+}
+
+void SkipLine()
+{
+    for (;;) {
+        int b = PeekByte();
+        if (b < 0)
+            return;
+        TakeByte();
+        if (b == '\n')
+            return;
+    }
+}
+
+__attribute__((noinline)) void CheckIO()
+{
+    CheckIOAt(__builtin_return_address(0));
+}
+
+__attribute__((noinline)) void SayLine(const std::string& text)
+{
+    WriteText(ToConsoleText(text));
+    WriteNewLine();
+    CheckIOAt(__builtin_return_address(0));
+}
+
+__attribute__((noinline)) void Ask(const std::string& text)
+{
+    WriteText(ToConsoleText(text));
+    FlushOutput();
+    CheckIOAt(__builtin_return_address(0));
+}

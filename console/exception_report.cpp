@@ -1,0 +1,66 @@
+// The exception report: three lines on standard error, exit code 1.
+#include <cstdlib>
+#include <string>
+
+#include "failure.h"
+#include "os.h"
+#include "textfile.h"
+
+static std::string IoMessage(int code)
+{
+    switch (code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case 100: return "Read beyond end of file";
+    case 101: return "Disk full";
+    case 106: return "Invalid numeric input";
+    }
+    return "I/O error " + std::to_string(code);
+}
+
+static void Describe(Failure failure, int ioCode, std::string& className, std::string& message)
+{
+    switch (failure) {
+    case Failure::InOut:
+        className = "EInOutError";
+        message = IoMessage(ioCode);
+        return;
+    case Failure::Overflow:
+        className = "EOverflow";
+        message = "Floating point overflow";
+        return;
+    case Failure::InvalidOp:
+        className = "EInvalidOp";
+        message = "Invalid floating point operation";
+        return;
+    case Failure::ZeroDivide:
+        className = "EZeroDivide";
+        message = "Floating point division by zero";
+        return;
+    case Failure::RangeError:
+        className = "ERangeError";
+        message = "Range check error";
+        return;
+    case Failure::OutOfMemory:
+        className = "EOutOfMemory";
+        message = "Out of memory";
+        return;
+    }
+}
+
+[[noreturn]] void RunError(Failure failure, int ioCode, const void* site)
+{
+    WritePending();
+    std::string className, message;
+    Describe(failure, ioCode, className, message);
+    if (message.empty() || message.back() != '.')
+        message += '.';
+    std::string text = "Exception " + className + " in module " + OsModuleName() + " at " +
+                       FailureAddress(site) + ".\r\n" + message + "\r\n\r\n";
+    text = OsAnsiToOem(text);
+    // Nothing is left to tell if standard error cannot be written either.
+    OsWrite(StdHandle::Error, text.data(), text.size());
+    std::_Exit(1);
+}

@@ -1,0 +1,24 @@
+// How a program ends on a failure. Each program links one of the two report
+// units: exception_report.cpp (the three-line report on standard error,
+// exit code 1) or runtime_error_line.cpp (one line on standard output, the
+// failure's code as the exit code).
+#pragma once
+
+#include <string>
+
+enum class Failure {
+    InOut,        // a failed CheckIO; the code is the I/O result
+    Overflow,     // floating-point overflow, the store of a too-large double included
+    InvalidOp,    // floating-point invalid operation
+    ZeroDivide,   // floating-point division by zero
+    RangeError,   // a size out of range
+    OutOfMemory,  // memory that cannot be had
+};
+
+// Writes out the pending output, reports the failure and ends the process.
+// `site` is the code address the failure is charged to.
+[[noreturn]] void RunError(Failure failure, int ioCode, const void* site);
+
+// The 8 upper-case hex digits both reports show: the site's offset from the
+// start of the program's image ("00000000" when there is no site).
+std::string FailureAddress(const void* site);

@@ -1,0 +1,19 @@
+// The text forms of numbers that the dialogue writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The fixed form of WriteReal: sign, digits, point and `decimals` decimals,
+// padded in front with blanks to `width`. A value below 10 is carried to its
+// 17th decimal, a larger one to 18 or 19 significant digits, and rounded
+// half up on the decimal digits: RealText(2.5, 0, 0) is "3",
+// RealText(-0.5, 5, 7) is "-0.5000000". Magnitudes from 2^120 up take the
+// floating form with width - 8 significant digits (2 to 18):
+// RealText(2.7429766753225874e41, 5, 7) is " 2.7E+0041". NaN and the
+// infinities are "Nan", "+Inf" and "-Inf". Widths above 255 count as 255,
+// decimals above 216 as 216.
+std::string RealText(long double value, int width, int decimals);
+
+// Decimal digits with "-" in front when negative, no blanks.
+std::string IntegerText(std::int32_t value);

@@ -1,0 +1,34 @@
+// The only door to the operating system. os_posix.cpp and os_windows.cpp
+// each implement it; nothing else in the programs names a system call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class StdHandle { Input, Output, Error };
+
+// Once per process, before the first read or write: a write to a closed
+// pipe must come back as an error number, never as a signal.
+void OsPrepare();
+
+// Reads up to `size` bytes. Returns 0 and sets `got` (0 means the end of
+// input, a closed pipe included), or returns the system's error number.
+int OsRead(char* buffer, std::size_t size, std::size_t& got);
+
+// Writes all `size` bytes or fails. Returns 0, 101 when the system reports a
+// full disk or stops short, or the system's error number otherwise.
+int OsWrite(StdHandle handle, const char* bytes, std::size_t size);
+
+// Whether the handle is a character device (a console window, a terminal,
+// the null device), which decides whether FlushOutput writes out.
+bool OsIsCharDevice(StdHandle handle);
+
+// The executable's file name without its folder, for the failure report.
+std::string OsModuleName();
+
+// Where the program's image starts in memory.
+std::uintptr_t OsImageBase();
+
+// The ANSI-to-OEM conversion the system applies to the failure report.
+std::string OsAnsiToOem(const std::string& text);

@@ -1,0 +1,41 @@
+// The buffered standard files under the dialogue operations: 128 bytes each
+// way, over the raw handles of the OS seam. Standard output is opened at the
+// first write, standard input at the first read.
+#pragma once
+
+#include <cstddef>
+
+// The I/O result: 0 until a read or write fails, then the code of the last
+// failure (106 for a bad number token, the system's error number otherwise).
+extern int InOutRes;
+
+// Appends bytes to standard output; a full buffer is written out and
+// filling goes on with the rest.
+void PutBytes(const char* bytes, std::size_t size);
+
+// Writes the buffered bytes out now if standard output is a character
+// device; for a file or a pipe it does nothing.
+void FlushIfDevice();
+
+// Writes the buffered bytes out whatever standard output is (before a
+// failure report and at the end). Returns 0 or the failure's code, and also
+// records a failure in InOutRes.
+int WritePending();
+
+// The next input byte without taking it, or -1 at the end of input (no
+// more bytes, a closed pipe, a Ctrl-Z, a failed read). The end is final.
+int PeekByte();
+
+// Takes the byte PeekByte showed.
+void TakeByte();
+
+// The raw byte source and sink under the two buffers. The programs always
+// use the standard handles; tests put their own in with ResetStandardFiles,
+// which also empties both buffers and clears the I/O result and the end of
+// input. A null isDevice asks the system.
+struct StdFileHooks {
+    int (*read)(char* buffer, std::size_t size, std::size_t& got);
+    int (*write)(const char* bytes, std::size_t size);
+    bool (*isDevice)();
+};
+void ResetStandardFiles(const StdFileHooks& hooks);
