@@ -1,0 +1,146 @@
+#include "tokens.h"
+
+#include <limits>
+
+#include "power10.h"
+
+// Far beyond any exponent that can still give a finite non-zero value, and
+// far from the int range, so a 20-digit exponent saturates harmlessly.
+constexpr int kExponentCap = 100000;
+constexpr int kPowerMax = 4932;
+// The mantissa has at most 64 digits, so below 10^-(4951 + 64) the quotient
+// is under the smallest denormal whatever the digits.
+constexpr int kUnderflowLimit = 4951 + 64;
+
+static bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+static int HexDigit(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+static long double Scale(long double mantissa, int dexp)
+{
+    if (mantissa == 0)
+        return 0;
+    if (dexp > kPowerMax)
+        return std::numeric_limits<long double>::infinity();
+    if (dexp >= 0)
+        return mantissa * Power10(dexp);
+    int k = -dexp;
+    if (k > kUnderflowLimit)
+        return 0;
+    if (k > kPowerMax) {
+        // The small factor goes first, so that only the last division
+        // lands in the denormal range and rounds there once.
+        return mantissa / Power10(k - kPowerMax) / Power10(kPowerMax);
+    }
+    return mantissa / Power10(k);
+}
+
+RealToken ConvertReal(std::string_view token)
+{
+    RealToken result;
+    std::size_t i = 0;
+    std::size_t n = token.size();
+    bool negative = false;
+    if (i < n && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+    }
+    if (i == n)
+        return result;
+
+    long double mantissa = 0;
+    int decimals = 0;
+    for (; i < n && IsDigit(token[i]); ++i)
+        mantissa = mantissa * 10 + (token[i] - '0');
+    if (i < n && token[i] == '.') {
+        for (++i; i < n && IsDigit(token[i]); ++i) {
+            mantissa = mantissa * 10 + (token[i] - '0');
+            ++decimals;
+        }
+    }
+
+    int exponent = 0;
+    if (i < n && (token[i] == 'E' || token[i] == 'e')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < n && (token[i] == '+' || token[i] == '-')) {
+            exponentNegative = token[i] == '-';
+            ++i;
+        }
+        if (i == n || !IsDigit(token[i]))
+            return result;
+        for (; i < n && IsDigit(token[i]); ++i) {
+            exponent = exponent * 10 + (token[i] - '0');
+            if (exponent > kExponentCap)
+                exponent = kExponentCap;
+        }
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return result;
+
+    long double value = Scale(mantissa, exponent - decimals);
+    result.valid = true;
+    result.value = negative ? -value : value;
+    return result;
+}
+
+IntegerToken ConvertInteger(std::string_view token)
+{
+    IntegerToken result;
+    std::size_t i = 0;
+    std::size_t n = token.size();
+    bool negative = false;
+    if (i < n && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+    }
+
+    bool hex = false;
+    if (i < n && (token[i] == '$' || token[i] == 'x' || token[i] == 'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && token[i] == '0' && (token[i + 1] == 'x' || token[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == n)
+        return result;
+
+    // Accumulation stops growing once the magnitude is out of range, so a
+    // long run of digits cannot wrap back into it.
+    std::uint64_t limit = hex ? 0xFFFFFFFFull : 0x80000000ull;
+    std::uint64_t magnitude = 0;
+    bool tooLarge = false;
+    for (; i < n; ++i) {
+        int digit = hex ? HexDigit(token[i]) : (IsDigit(token[i]) ? token[i] - '0' : -1);
+        if (digit < 0)
+            return result;
+        if (!tooLarge) {
+            magnitude = magnitude * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+            tooLarge = magnitude > limit;
+        }
+    }
+    if (tooLarge || (!hex && !negative && magnitude == limit))
+        return result;
+
+    std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+    if (negative)
+        bits = 0u - bits;
+    result.valid = true;
+    result.value = static_cast<std::int32_t>(bits);
+    return result;
+}
