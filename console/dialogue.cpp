@@ -142,6 +142,11 @@ void SkipLine()
     }
 }
 
+bool EndOfInput()
+{
+    return InputEnded();
+}
+
 __attribute__((noinline)) void CheckIO()
 {
     CheckIOAt(__builtin_return_address(0));

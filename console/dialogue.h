@@ -28,6 +28,9 @@ std::string ReadAnswer();
 // Discards the rest of the current line and its line end.
 void SkipLine();
 
+// Whether a read has met the end of input; once it has, it always will.
+bool EndOfInput();
+
 // Ends the program through the failure report if the I/O result is not 0.
 void CheckIO();
 

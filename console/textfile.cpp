@@ -134,6 +134,11 @@ void TakeByte()
         ++inPosition;
 }
 
+bool InputEnded()
+{
+    return inEnded;
+}
+
 void ResetStandardFiles(const StdFileHooks& replacement)
 {
     hooks = replacement;

@@ -29,6 +29,9 @@ int PeekByte();
 // Takes the byte PeekByte showed.
 void TakeByte();
 
+// Whether the end of input has been met.
+bool InputEnded();
+
 // The raw byte source and sink under the two buffers. The programs always
 // use the standard handles; tests put their own in with ResetStandardFiles,
 // which also empties both buffers and clears the I/O result and the end of
