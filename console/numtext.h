@@ -12,7 +12,7 @@
 // floating form with width - 8 significant digits (2 to 18):
 // RealText(2.7429766753225874e41, 5, 7) is " 2.7E+0041". NaN and the
 // infinities are "Nan", "+Inf" and "-Inf". Widths above 255 count as 255,
-// decimals above 216 as 216.
+// decimals above 216 as 216, negative ones as 0.
 std::string RealText(long double value, int width, int decimals);
 
 // Decimal digits with "-" in front when negative, no blanks.
