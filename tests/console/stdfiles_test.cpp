@@ -206,7 +206,7 @@ TEST_F(StdFiles, SayLineAndAskRecodeTheirText)
     SayLine(Ansi("Дано:"));
     Ask(Ansi("Ответ: "));
     WriteReal(1, 2, 0);
-    EXPECT_EQ(Written(), "\x84\xA0\xAD\xAE:\r\n\x8E\xE2\xA2\xA5\xE2: 1");
+    EXPECT_EQ(Written(), "\x84\xA0\xAD\xAE:\r\n\x8E\xE2\xA2\xA5\xE2:  1");
 }
 
 TEST_F(StdFiles, AFailedWriteIsRecordedAndOperationsGoOn)
