@@ -3,6 +3,7 @@
 #include <string>
 
 #include "failure.h"
+#include "numtext.h"
 #include "os.h"
 #include "textfile.h"
 
@@ -17,7 +18,7 @@ static std::string IoMessage(int code)
     case 101: return "Disk full";
     case 106: return "Invalid numeric input";
     }
-    return "I/O error " + std::to_string(code);
+    return "I/O error " + IntegerText(code);
 }
 
 static void Describe(Failure failure, int ioCode, std::string& className, std::string& message)

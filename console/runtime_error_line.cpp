@@ -4,6 +4,7 @@
 #include <string>
 
 #include "failure.h"
+#include "numtext.h"
 #include "os.h"
 #include "textfile.h"
 
@@ -24,7 +25,7 @@ static int CodeOf(Failure failure, int ioCode)
 {
     WritePending();
     int code = CodeOf(failure, ioCode);
-    std::string digits = std::to_string(code);
+    std::string digits = IntegerText(code);
     if (digits.size() < 3)
         digits.insert(0, 3 - digits.size(), ' ');
     std::string line = "Runtime error " + digits + " at " + FailureAddress(site) + "\r\n";
