@@ -1,0 +1,24 @@
+# Cross build for Windows x64 with Debian's MinGW-w64 (g++-mingw-w64-x86-64).
+# Its long double is the x87 80-bit format the arithmetic needs. The win32
+# thread model is taken because it needs no threading DLL; with -static the
+# programs depend on nothing but system DLLs of Windows itself.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(mingw_prefix x86_64-w64-mingw32)
+find_program(CMAKE_CXX_COMPILER NAMES ${mingw_prefix}-g++-win32 ${mingw_prefix}-g++ REQUIRED)
+find_program(CMAKE_C_COMPILER NAMES ${mingw_prefix}-gcc-win32 ${mingw_prefix}-gcc)
+find_program(CMAKE_RC_COMPILER NAMES ${mingw_prefix}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_prefix})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Tests run the programs under Wine, in a prefix of the build's own so that
+# nobody's ~/.wine is touched. The prefix must exist before a parallel run:
+# `env WINEPREFIX=<build>/wine wineboot -i` once.
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all wine)
