@@ -1,0 +1,220 @@
+// The harness checked against the shell and core utilities, so that a
+// failing transcript points at the program and not at its runner.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "cp866.h"
+#include "process.h"
+#include "readable.h"
+#include "terminal.h"
+#include "transcript.h"
+
+namespace harness {
+namespace {
+
+using namespace std::chrono_literals;
+
+RunResult Shell(const std::string& script, const std::string& input = "", RunOptions options = {}) {
+    return RunProgram({"/bin/sh", "-c", script}, input, options);
+}
+
+TEST(Cp866, RecodesRussianLettersAndKeepsAscii) {
+    struct Row {
+        const char* utf8;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"", ""},
+        {"Y/N x= #--#", "Y/N x= #--#"},
+        {"ЛАБОРАТОРНАЯ", "\x8B\x80\x81\x8E\x90\x80\x92\x8E\x90\x8D\x80\x9F"},
+        {"АЯ", "\x80\x9F"},
+        {"ап", "\xA0\xAF"},
+        {"ря", "\xE0\xEF"},
+        {"Ёё", "\xF0\xF1"},
+        {"X не", "X \xAD\xA5"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(Utf8ToCp866(row.utf8), row.bytes) << row.utf8;
+}
+
+TEST(Cp866, RejectsWhatTheCodePageCannotShow) {
+    for (const char* text : {"€", "É", "\xD0", "\xFF"}) EXPECT_THROW(Utf8ToCp866(text), std::invalid_argument) << text;
+}
+
+TEST(Cp866, LettersDecodeBackToTheirUtf8) {
+    std::string all;
+    for (char32_t c = U'\u0410'; c <= U'\u044F'; ++c) AppendUtf8(all, c);
+    AppendUtf8(all, U'\u0401');
+    AppendUtf8(all, U'\u0451');
+    std::string decoded;
+    for (char b : Utf8ToCp866(all)) decoded += Readable(std::string(1, b));
+    EXPECT_EQ(decoded, all);
+    EXPECT_EQ(Cp866Letter(0xB0), 0u);
+    EXPECT_EQ(Readable("\xB0\r\n\t\\a\x1A"), "\\xB0\\r\\n\\t\\\\a\\x1A");
+}
+
+TEST(Transcript, BuildsInputAndExpectedBytes) {
+    TranscriptCase c = ParseCase(
+        "# a comment\n"
+        "program: demo\n"
+        "\n"
+        "in: 3\n"
+        "in:\n"
+        "in-open: \\x1A\\t\\\\\n"
+        "in: да \n"
+        "out:\n"
+        "out-open: Введите X = \n"
+        "out: Y = 1\\r\n"
+        "err: in {EXE} at {ADDR}.\n"
+        "exit: 1\n",
+        ".exe");
+    EXPECT_EQ(c.program, "demo");
+    EXPECT_EQ(c.input, "3\n\n\x1A\t\\\xA4\xA0 \n");
+    EXPECT_EQ(c.out.bytes, "\r\n\x82\xA2\xA5\xA4\xA8\xE2\xA5 X = Y = 1\r\r\n");
+    EXPECT_EQ(c.err.bytes, "in demo.exe at HHHHHHHH.\r\n");
+    EXPECT_EQ(c.err.addresses, std::vector<std::size_t>{15});
+    EXPECT_EQ(c.exitCode, 1);
+    EXPECT_TRUE(c.compareOut);
+    EXPECT_EQ(c.options.stdinSource, StdinSource::Bytes);
+}
+
+TEST(Transcript, TakesRedirections) {
+    TranscriptCase c = ParseCase("program: p\r\nstdout: /dev/full\r\nstdin: closed\r\n", "");
+    EXPECT_FALSE(c.compareOut);
+    EXPECT_EQ(c.options.stdoutPath, "/dev/full");
+    EXPECT_EQ(c.options.stdinSource, StdinSource::Closed);
+    EXPECT_EQ(c.exitCode, 0);
+
+    c = ParseCase("program: p\nstdin: /dev/null\n", "");
+    EXPECT_EQ(c.options.stdinSource, StdinSource::File);
+    EXPECT_EQ(c.options.stdinPath, "/dev/null");
+}
+
+TEST(Transcript, RejectsMalformedCases) {
+    const char* cases[] = {
+        "in: 1\n",                                  // no program
+        "program: p\nprogram: q\n",
+        "program: p\nshout: hi\n",
+        "program: p\nout:x\n",
+        "program: p\nno colon here\n",
+        "program: p\nout: \\q\n",
+        "program: p\nout: \\x4\n",
+        "program: p\nout: tail\\\n",
+        "program: p\nout: €\n",
+        "program: p\nexit: one\n",
+        "program: p\nexit: 256\n",
+        "program: p\nstdin: closed\nin: 1\n",
+        "program: p\nstdout: /dev/full\nout: x\n",
+    };
+    for (const char* text : cases) EXPECT_THROW(ParseCase(text, ""), CaseError) << text;
+}
+
+TEST(Transcript, AddressPlacesTakeEightUpperCaseHexDigits) {
+    ExpectedBytes expected = ParseCase("program: p\nerr: at {ADDR}.\n", "").err;
+    struct Row {
+        const char* actual;
+        std::size_t difference;
+    };
+    const Row rows[] = {
+        {"at 0040A1FF.\r\n", std::string::npos},
+        {"at 0040a1ff.\r\n", 3},
+        {"at HHHHHHHH.\r\n", 3},
+        {"at 0040A1F.\r\n", 3},
+        {"at 0040A1FF0.\r\n", 11},
+        {"at 0040A1FF.\r\n\r\n", 14},
+        {"at 0040", 3},
+        {"", 0},
+    };
+    for (const Row& row : rows) EXPECT_EQ(FirstDifference(expected, row.actual), row.difference) << row.actual;
+}
+
+TEST(Readable, PointsAtTheFirstDifference) {
+    std::string report = DescribeDifference("stdout", "a\r\n\x82\xA2\xA2\r\nc\r\n",
+                                       "a\r\n\x82\xA2\xA0\r\nc\r\n", 5);
+    EXPECT_NE(report.find("byte 5 (line 2, column 3)"), std::string::npos) << report;
+    EXPECT_NE(report.find("expected   2 | Ввв\\r\\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("actual     2 | Вва\\r\\n"), std::string::npos) << report;
+    EXPECT_EQ(AsCaseLines("out", "\r\nY = 1\r\n\x82\xA2\xA5\xA4\xA8\xE2\xA5 X = "),
+              "out:\nout: Y = 1\nout-open: Введите X = \n");
+}
+
+TEST(RunProgram, CapturesOutputsAndExitCode) {
+    RunResult r = Shell("read a; echo \"out $a\"; echo err >&2; exit 3", "x\n");
+    EXPECT_EQ(r.out, "out x\n");
+    EXPECT_EQ(r.err, "err\n");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_FALSE(r.signaled);
+    EXPECT_FALSE(r.timedOut);
+}
+
+TEST(RunProgram, ReportsDeathBySignalAndTimeout) {
+    RunResult killed = Shell("kill -TERM $$");
+    EXPECT_TRUE(killed.signaled);
+    EXPECT_EQ(killed.signal, SIGTERM);
+    EXPECT_EQ(DescribeEnd(killed).rfind("killed by signal 15", 0), 0u);
+
+    RunOptions brief;
+    brief.timeout = 200ms;
+    RunResult hung = Shell("sleep 30 & wait", "", brief);
+    EXPECT_TRUE(hung.timedOut);
+    EXPECT_EQ(DescribeEnd(hung), "timed out");
+}
+
+TEST(RunProgram, PassesLargeInputAndOutputWithoutDeadlock) {
+    std::string big(8 << 20, 'z');
+    RunResult r = Shell("cat; cat /dev/null >&2", big);
+    EXPECT_EQ(r.out.size(), big.size());
+    EXPECT_EQ(r.out, big);
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(RunProgram, SurvivesAProgramThatIgnoresItsInput) {
+    RunResult r = Shell("exec 0<&-; echo done", std::string(1 << 20, 'q'));
+    EXPECT_EQ(r.out, "done\n");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(RunProgram, RedirectsStandardInputAndOutput) {
+    RunOptions full;
+    full.stdoutPath = "/dev/full";
+    RunResult r = Shell("echo lost; echo status $? >&2", "", full);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("status 1"), std::string::npos) << r.err;
+
+    RunOptions fromFile;
+    fromFile.stdinSource = StdinSource::File;
+    fromFile.stdinPath = "/dev/null";
+    EXPECT_EQ(Shell("wc -c", "ignored", fromFile).out, "0\n");
+
+    RunOptions closed;
+    closed.stdinSource = StdinSource::Closed;
+    EXPECT_EQ(Shell("if [ -e /proc/self/fd/0 ]; then echo open; else echo closed; fi", "", closed).out,
+              "closed\n");
+}
+
+TEST(RunProgram, ThrowsWhenTheProgramCannotStart) {
+    EXPECT_THROW(RunProgram({"/nonexistent/program"}, "", {}), std::runtime_error);
+}
+
+TEST(TerminalSession, ShowsThePromptBeforeInputAndTakesALine) {
+    TerminalSession t({"/bin/sh", "-c", "[ -t 0 ] && [ -t 1 ] && printf 'name? '; read x; echo \"hi $x\"; exit 4"});
+    EXPECT_EQ(t.ReadUntil("name? ", 10s), "name? ");
+    t.Type("bob\n");
+    RunResult r = t.Finish(10s);
+    EXPECT_EQ(r.out, "hi bob\n");  // neither echoed nor turned into CR LF
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_FALSE(r.timedOut);
+}
+
+TEST(TerminalSession, KillsAProgramThatDoesNotEnd) {
+    TerminalSession t({"/bin/sh", "-c", "read x; sleep 30"});
+    t.Type("\n");
+    RunResult r = t.Finish(200ms);
+    EXPECT_TRUE(r.timedOut);
+}
+
+}  // namespace
+}  // namespace harness

@@ -1,0 +1,224 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "fd.h"
+
+extern char** environ;
+
+namespace harness {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, int error) {
+    throw std::runtime_error(what + ": " + std::strerror(error));
+}
+
+// Pipe ends are kept above 2: should the test process itself run with a
+// standard descriptor closed, a pipe end landing on 0, 1 or 2 would be
+// clobbered by the child's own redirections.
+UniqueFd Above2(int fd) {
+    if (fd > 2) return UniqueFd(fd);
+    int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    int error = errno;
+    ::close(fd);
+    if (moved < 0) Fail("fcntl", error);
+    return UniqueFd(moved);
+}
+
+struct Pipe {
+    UniqueFd read;
+    UniqueFd write;
+};
+
+Pipe MakePipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) Fail("pipe2", errno);
+    Pipe p;
+    p.read = Above2(fds[0]);
+    p.write = Above2(fds[1]);
+    return p;
+}
+
+void SetNonBlocking(int fd) {
+    int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+// A child that has gone must show as EPIPE on our write, not kill us.
+void IgnoreSigpipe() {
+    static const bool done = [] {
+        ::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    (void)done;
+}
+
+struct SpawnSetup {
+    SpawnSetup() {
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawnattr_init(&attr);
+    }
+    ~SpawnSetup() {
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::posix_spawnattr_destroy(&attr);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+};
+
+pid_t Spawn(const std::vector<std::string>& argv, SpawnSetup& setup) {
+    // The child gets the signal dispositions and mask a shell would give it
+    // (SIGPIPE back to default), and a process group of its own so that a
+    // timeout also ends whatever an emulator started.
+    sigset_t all;
+    sigset_t none;
+    ::sigfillset(&all);
+    ::sigemptyset(&none);
+    ::posix_spawnattr_setsigdefault(&setup.attr, &all);
+    ::posix_spawnattr_setsigmask(&setup.attr, &none);
+    ::posix_spawnattr_setpgroup(&setup.attr, 0);
+    ::posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                 POSIX_SPAWN_SETPGROUP);
+
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    pid_t pid = 0;
+    int error = ::posix_spawnp(&pid, args[0], &setup.actions, &setup.attr, args.data(), environ);
+    if (error != 0) Fail("cannot start " + argv[0], error);
+    return pid;
+}
+
+void Collect(UniqueFd& fd, std::string& into) {
+    char buffer[65536];
+    ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+    if (got > 0) {
+        into.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+        fd.Reset();
+    }
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::vector<std::string>& argv, const std::string& stdinBytes,
+                     const RunOptions& options) {
+    if (argv.empty()) throw std::invalid_argument("RunProgram: empty argv");
+    IgnoreSigpipe();
+
+    SpawnSetup setup;
+    Pipe in;
+    Pipe out;
+    Pipe err = MakePipe();
+    auto* actions = &setup.actions;
+
+    switch (options.stdinSource) {
+    case StdinSource::Bytes:
+        in = MakePipe();
+        ::posix_spawn_file_actions_adddup2(actions, in.read.Get(), 0);
+        break;
+    case StdinSource::File:
+        ::posix_spawn_file_actions_addopen(actions, 0, options.stdinPath.c_str(), O_RDONLY, 0);
+        break;
+    case StdinSource::Closed:
+        ::posix_spawn_file_actions_addclose(actions, 0);
+        break;
+    }
+    if (options.stdoutPath.empty()) {
+        out = MakePipe();
+        ::posix_spawn_file_actions_adddup2(actions, out.write.Get(), 1);
+    } else {
+        ::posix_spawn_file_actions_addopen(actions, 1, options.stdoutPath.c_str(),
+                                           O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    ::posix_spawn_file_actions_adddup2(actions, err.write.Get(), 2);
+
+    pid_t pid = Spawn(argv, setup);
+    in.read.Reset();
+    out.write.Reset();
+    err.write.Reset();
+
+    RunResult result;
+    std::size_t written = 0;
+    if (in.write.IsOpen()) {
+        if (stdinBytes.empty()) in.write.Reset();
+        else SetNonBlocking(in.write.Get());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+
+    // Writing and reading in one loop: a program that answers a large input
+    // before reading all of it would otherwise block against us.
+    while (in.write.IsOpen() || out.read.IsOpen() || err.read.IsOpen()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timedOut = true;
+            ::kill(-pid, SIGKILL);
+            break;
+        }
+        pollfd fds[3];
+        nfds_t n = 0;
+        auto watch = [&](const UniqueFd& fd, short events) {
+            if (!fd.IsOpen()) return -1;
+            fds[n] = {fd.Get(), events, 0};
+            return static_cast<int>(n++);
+        };
+        int inAt = watch(in.write, POLLOUT);
+        int outAt = watch(out.read, POLLIN);
+        int errAt = watch(err.read, POLLIN);
+
+        int ready = ::poll(fds, n, static_cast<int>(left.count()) + 1);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            Fail("poll", error);
+        }
+        if (inAt >= 0 && fds[inAt].revents != 0) {
+            ssize_t put = ::write(in.write.Get(), stdinBytes.data() + written,
+                                  stdinBytes.size() - written);
+            if (put > 0) written += static_cast<std::size_t>(put);
+            // EPIPE: the program ended or closed its input without reading it all.
+            if (written == stdinBytes.size() || (put < 0 && errno != EAGAIN && errno != EINTR))
+                in.write.Reset();
+        }
+        if (outAt >= 0 && fds[outAt].revents != 0) Collect(out.read, result.out);
+        if (errAt >= 0 && fds[errAt].revents != 0) Collect(err.read, result.err);
+    }
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status) && !result.timedOut) {
+        result.signaled = true;
+        result.signal = WTERMSIG(status);
+    }
+    return result;
+}
+
+std::string DescribeEnd(const RunResult& result) {
+    if (result.timedOut) return "timed out";
+    if (result.signaled)
+        return "killed by signal " + std::to_string(result.signal) + " (" +
+               ::strsignal(result.signal) + ")";
+    return "exit code " + std::to_string(result.exitCode);
+}
+
+}  // namespace harness
