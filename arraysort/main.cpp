@@ -1,0 +1,83 @@
+// arraysort: a random array, then each parity class of positions sorted on
+// its own positions, the class of the last one descending.
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "dialogue.h"
+#include "failure.h"
+#include "parity_sort.h"
+
+constexpr auto kCountPrompt = Ansi("Введите количество элементов");
+constexpr auto kHeading = Ansi("Массив A:");
+
+// "Read beyond end of file": once the input has ended no count can come,
+// and asking again would never stop.
+constexpr int kReadBeyondEnd = 100;
+
+using TDar = std::vector<std::int32_t>;
+
+// The array's size in bytes must fit a signed 32-bit count.
+constexpr std::int32_t kLongestArray = std::numeric_limits<std::int32_t>::max() / 4;
+
+TDar A;
+std::int32_t n, i;
+
+// Either failure is charged to the caller.
+[[gnu::noinline]] void SetLength(TDar& array, std::int32_t length)
+{
+    if (length > kLongestArray)
+        RunError(Failure::RangeError, 0, __builtin_return_address(0));
+    try {
+        array.resize(static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        RunError(Failure::OutOfMemory, 0, __builtin_return_address(0));
+    }
+}
+
+void PrintA()
+{
+    SayLine(kHeading);
+    for (i = 0; i < n; ++i) {
+        WriteInteger(A[i]);
+        WriteChar(' ');
+        FlushOutput();
+        CheckIO();
+    }
+}
+
+int main()
+{
+    do {
+        SayLine(kCountPrompt);
+        n = ReadInteger();
+        SkipLine();
+        CheckIO();
+        if (n <= 0 && EndOfInput()) {
+            InOutRes = kReadBeyondEnd;
+            CheckIO();
+        }
+    } while (n <= 0);
+
+    SetLength(A, n);
+    auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    std::mt19937 generator(static_cast<std::uint32_t>(now));
+    std::uniform_int_distribution<std::int32_t> draw(0, 999);
+    for (i = 0; i < n; ++i)
+        A[i] = draw(generator);
+
+    PrintA();
+    WriteNewLine();
+    CheckIO();
+
+    // The same result as the two bubble passes over the classes, which would
+    // take hours for a million values.
+    SortParityClasses(A);
+
+    PrintA();
+    SkipLine();
+    CheckIO();
+}
