@@ -1,13 +1,14 @@
 # Cross build for Windows x64 with Debian's MinGW-w64 (g++-mingw-w64-x86-64).
-# Its long double is the x87 80-bit format the arithmetic needs. The win32
-# thread model is taken because it needs no threading DLL; with -static the
-# programs depend on nothing but system DLLs of Windows itself.
+# Its long double is the x87 80-bit format the arithmetic needs. The posix
+# thread model is taken because GoogleTest needs std::mutex, which the win32
+# model of GCC 12 lacks; -static links its winpthread in, so the programs
+# need no DLL beyond those of Windows itself.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(mingw_prefix x86_64-w64-mingw32)
-find_program(CMAKE_CXX_COMPILER NAMES ${mingw_prefix}-g++-win32 ${mingw_prefix}-g++ REQUIRED)
-find_program(CMAKE_C_COMPILER NAMES ${mingw_prefix}-gcc-win32 ${mingw_prefix}-gcc)
+find_program(CMAKE_CXX_COMPILER NAMES ${mingw_prefix}-g++-posix ${mingw_prefix}-g++ REQUIRED)
+find_program(CMAKE_C_COMPILER NAMES ${mingw_prefix}-gcc-posix ${mingw_prefix}-gcc)
 find_program(CMAKE_RC_COMPILER NAMES ${mingw_prefix}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_prefix})
