@@ -1,0 +1,21 @@
+// The signals that the relay loop acts on. Each handler only raises a flag
+// and wakes the loop's poll through a pipe; the loop does the work.
+#pragma once
+
+void CatchSignals();
+
+// The end of a pipe that becomes readable when a signal has been caught.
+int SignalWakeFd();
+
+// Empties the wake pipe; call before taking the flags.
+void DrainWake();
+
+// The last of SIGINT, SIGTERM and SIGHUP caught since the previous call, or 0.
+int TakeEndSignal();
+
+bool TakeResize();
+bool TakeChildChange();
+
+// In a child before it starts another program: the defaults of every signal
+// the relay changed, the ignored SIGPIPE among them, which exec would keep.
+void ResetSignals();

@@ -1,0 +1,19 @@
+// The user's terminal, which the relay holds in raw input mode while the
+// program runs and gives back as it found it.
+#pragma once
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
+// Saves the terminal's setting and makes its input raw. False, and nothing
+// changed, when the descriptor is not a terminal.
+bool EnterRawMode(int fd);
+
+// Puts the saved setting back; does nothing when there is none.
+void LeaveRawMode();
+
+// The setting saved by EnterRawMode, or nullptr.
+const termios* SavedTerminal();
+
+// The size of the user's window, from standard input or standard output.
+bool UserWindowSize(winsize& size);
