@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The Windows x64 build: cross-compiled with MinGW-w64, every transcript case
+# and the x87 checks run under Wine, and the ZIP package made. The cases are
+# run by the transcript_runner of the native build, which is built here if
+# the native suite has not already done so.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+native=${LABS_NATIVE_BUILD:-build}
+win=${LABS_WINDOWS_BUILD:-build-win}
+jobs=$(nproc)
+
+missing=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64)
+[ -x /usr/lib/wine/wine64 ] && command -v wine >/dev/null || missing+=(wine64)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q "${missing[@]}"
+fi
+
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
+cmake --build "$native" -j"$jobs" --target transcript_runner
+
+cmake --preset windows -B "$win" \
+  -DLABS_HOST_RUNNER="$PWD/$native/tests/harness/transcript_runner"
+cmake --build "$win" -j"$jobs"
+
+# A new prefix takes Wine some seconds to set up; done once here, not by
+# the first tests of a parallel run all at once.
+export WINEPREFIX="$PWD/$win/wine" WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i
+  wineserver -w
+fi
+
+started=$(date +%s)
+ctest --test-dir "$win" --output-on-failure -j"$jobs"
+echo "the Windows suite under Wine took $(( $(date +%s) - started )) s"
+
+(cd "$win" && cpack -G ZIP)
+wineserver -w
