@@ -3,9 +3,7 @@
 #include "fpu.h"
 #include "xmath.h"
 
-constexpr auto kFrame = Ansi("   #-------------------------------------------------------#");
-constexpr auto kTitle1 = Ansi("   |               ЛАБОРАТОРНАЯ  N 3 (2)                   |");
-constexpr auto kTitle2 = Ansi("   |  Организация разветвляющихся вычислительных процессов |");
+constexpr auto kTitle = Ansi("   |               ЛАБОРАТОРНАЯ  N 3 (2)                   |");
 constexpr auto kXPrompt = Ansi("Введите X = ");
 constexpr auto kFirstBranch = Ansi("Первая ветвь.");
 constexpr auto kSecondBranch = Ansi("Вторая ветвь.");
@@ -22,16 +20,7 @@ std::string answer;
 
 int main()
 {
-    WriteNewLine();
-    CheckIO();
-    WriteText(kFrame);
-    WriteNewLine();
-    CheckIO();
-    SayLine(kTitle1);
-    SayLine(kTitle2);
-    WriteText(kFrame);
-    WriteNewLine();
-    CheckIO();
+    WriteBanner(kTitle);
     WriteNewLine();
     CheckIO();
     answer = "Y";

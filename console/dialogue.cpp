@@ -8,6 +8,9 @@
 
 namespace {
 
+constexpr auto kFrame = Ansi("   #-------------------------------------------------------#");
+constexpr auto kSharedTitle = Ansi("   |  Организация разветвляющихся вычислительных процессов |");
+
 void CheckIOAt(const void* site)
 {
     if (InOutRes != 0)
@@ -164,4 +167,18 @@ __attribute__((noinline)) void Ask(const std::string& text)
     WriteText(ToConsoleText(text));
     FlushOutput();
     CheckIOAt(__builtin_return_address(0));
+}
+
+void WriteBanner(const std::string& title)
+{
+    WriteNewLine();
+    CheckIO();
+    WriteText(kFrame);
+    WriteNewLine();
+    CheckIO();
+    SayLine(title);
+    SayLine(kSharedTitle);
+    WriteText(kFrame);
+    WriteNewLine();
+    CheckIO();
 }

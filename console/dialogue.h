@@ -39,3 +39,8 @@ void SayLine(const std::string& text);
 
 // ToConsoleText, WriteText, FlushOutput, CheckIO: the answer is typed behind it.
 void Ask(const std::string& text);
+
+// The banner of the programs that have one: an empty line, the Frame line,
+// the program's title line (Windows-1251, recoded here), the title line all
+// of them share, the Frame line again; one check after each line.
+void WriteBanner(const std::string& title);

@@ -47,16 +47,20 @@ static long double Scale(long double mantissa, int dexp)
     return mantissa / Power10(k);
 }
 
+// An optional "+" or "-" at `i`; true for "-".
+static bool TakeSign(std::string_view token, std::size_t& i)
+{
+    if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+        return token[i++] == '-';
+    return false;
+}
+
 RealToken ConvertReal(std::string_view token)
 {
     RealToken result;
     std::size_t i = 0;
     std::size_t n = token.size();
-    bool negative = false;
-    if (i < n && (token[i] == '+' || token[i] == '-')) {
-        negative = token[i] == '-';
-        ++i;
-    }
+    bool negative = TakeSign(token, i);
     if (i == n)
         return result;
 
@@ -103,11 +107,7 @@ IntegerToken ConvertInteger(std::string_view token)
     IntegerToken result;
     std::size_t i = 0;
     std::size_t n = token.size();
-    bool negative = false;
-    if (i < n && (token[i] == '+' || token[i] == '-')) {
-        negative = token[i] == '-';
-        ++i;
-    }
+    bool negative = TakeSign(token, i);
 
     bool hex = false;
     if (i < n && (token[i] == '$' || token[i] == 'x' || token[i] == 'X')) {

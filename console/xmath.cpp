@@ -1,15 +1,14 @@
 #include "xmath.h"
 
-// fsin and fcos leave operands of 2^63 and more untouched and set C2; such
-// arguments are first reduced by 2*pi with fprem1.
-long double Sin(long double x)
+// fsin and fcos give up on operands of 2^63 and more; such an argument is
+// first reduced by the unit's own 2*pi with fprem1, which keeps the result
+// in range though no longer close to the true sine.
+static long double ReducedForTrig(long double x)
 {
+    if (Abs(x) < 0x1p63L)
+        return x;
     long double r;
-    asm("fsin\n\t"
-        "fnstsw %%ax\n\t"
-        "testw $0x400, %%ax\n\t"
-        "jz 2f\n\t"
-        "fldpi\n\t"
+    asm("fldpi\n\t"
         "fadd %%st(0), %%st\n\t"
         "fxch %%st(1)\n"
         "1:\n\t"
@@ -17,36 +16,24 @@ long double Sin(long double x)
         "fnstsw %%ax\n\t"
         "testw $0x400, %%ax\n\t"
         "jnz 1b\n\t"
-        "fstp %%st(1)\n\t"
-        "fsin\n"
-        "2:"
+        "fstp %%st(1)"
         : "=t"(r)
         : "0"(x)
         : "ax", "cc");
     return r;
 }
 
+long double Sin(long double x)
+{
+    long double r;
+    asm("fsin" : "=t"(r) : "0"(ReducedForTrig(x)));
+    return r;
+}
+
 long double Cos(long double x)
 {
     long double r;
-    asm("fcos\n\t"
-        "fnstsw %%ax\n\t"
-        "testw $0x400, %%ax\n\t"
-        "jz 2f\n\t"
-        "fldpi\n\t"
-        "fadd %%st(0), %%st\n\t"
-        "fxch %%st(1)\n"
-        "1:\n\t"
-        "fprem1\n\t"
-        "fnstsw %%ax\n\t"
-        "testw $0x400, %%ax\n\t"
-        "jnz 1b\n\t"
-        "fstp %%st(1)\n\t"
-        "fcos\n"
-        "2:"
-        : "=t"(r)
-        : "0"(x)
-        : "ax", "cc");
+    asm("fcos" : "=t"(r) : "0"(ReducedForTrig(x)));
     return r;
 }
 

@@ -6,9 +6,7 @@
 #include "fpu.h"
 #include "region.h"
 
-constexpr auto kFrame = Ansi("   #-------------------------------------------------------#");
-constexpr auto kTitle1 = Ansi("   |               ЛАБОРАТОРНАЯ  N 3 (1)                   |");
-constexpr auto kTitle2 = Ansi("   |  Организация разветвляющихся вычислительных процессов |");
+constexpr auto kTitle = Ansi("   |               ЛАБОРАТОРНАЯ  N 3 (1)                   |");
 constexpr auto kXPrompt = Ansi("   Введите координату точки по оси X: ");
 constexpr auto kYPrompt = Ansi("   Введите координату точки по оси Y: ");
 constexpr auto kMethodPrompt = Ansi("   Выберите способ и введите его номер :");
@@ -26,16 +24,7 @@ std::string answer;
 
 int main()
 {
-    WriteNewLine();
-    CheckIO();
-    WriteText(kFrame);
-    WriteNewLine();
-    CheckIO();
-    SayLine(kTitle1);
-    SayLine(kTitle2);
-    WriteText(kFrame);
-    WriteNewLine();
-    CheckIO();
+    WriteBanner(kTitle);
     WriteNewLine();
     CheckIO();
     answer = "Y";

@@ -3,9 +3,7 @@
 #include "fpu.h"
 #include "xmath.h"
 
-constexpr auto kFrame = Ansi("   #-------------------------------------------------------#");
-constexpr auto kTitle1 = Ansi("   |               ЛАБОРАТОРНАЯ  N 4 (1)                   |");
-constexpr auto kTitle2 = Ansi("   |  Организация разветвляющихся вычислительных процессов |");
+constexpr auto kTitle = Ansi("   |               ЛАБОРАТОРНАЯ  N 4 (1)                   |");
 constexpr auto kTask = Ansi(
     "Задача: Вычислить значение функции y=1/exp(ln(1+x)*3 на отрезке [0;10] в точках, "
     "отстоящих друг от друга на шаг равный 0.5 ");
@@ -17,16 +15,7 @@ double x, xNext, y;
 
 int main()
 {
-    WriteNewLine();
-    CheckIO();
-    WriteText(kFrame);
-    WriteNewLine();
-    CheckIO();
-    SayLine(kTitle1);
-    SayLine(kTitle2);
-    WriteText(kFrame);
-    WriteNewLine();
-    CheckIO();
+    WriteBanner(kTitle);
     SayLine(kTask);
     SayLine(kSolution);
     WriteNewLine();
