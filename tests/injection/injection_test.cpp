@@ -1,0 +1,408 @@
+// Failures that come from outside the programs, through the real devices: a
+// full disk, a reader that has gone, a standard input that cannot be read,
+// input lines of 100 MB, arrays beyond what may be had. A program either
+// runs its dialogue to its normal end or ends through its run-time error
+// report with the failure's exit code; it never dies by a signal.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cp866.h"
+#include "process.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kBin = LABS_BIN_DIR;
+constexpr bool kSanitized = LABS_SANITIZED != 0;
+
+struct Program {
+    std::string name;
+    bool lineReport;    // the runtime-error line on standard output, the code as exit code
+    std::string input;  // a whole dialogue that ends normally
+};
+
+void PrintTo(const Program& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+const Program kPrograms[] = {
+    {"branchcalc", false, "3\nN\n"},
+    {"pointzone", false, "1\n1\n1\nN\n"},
+    {"tabulate", false, "\n"},
+    {"arcangle", false, "\n"},
+    {"arraysort", true, "7\n\n"},
+};
+
+bool IsBuilt(const std::string& name)
+{
+    return std::string("," LABS_PROGRAMS ",").find("," + name + ",") != std::string::npos;
+}
+
+std::vector<Program> BuiltPrograms()
+{
+    std::vector<Program> built;
+    for (const Program& p : kPrograms) {
+        if (IsBuilt(p.name))
+            built.push_back(p);
+    }
+    return built;
+}
+
+std::string Path(const std::string& program)
+{
+    return kBin + "/" + program;
+}
+
+std::string TempPath(const std::string& what)
+{
+    static int serial = 0;
+    return ::testing::TempDir() + "injection_" + std::to_string(getpid()) + "_" + std::to_string(serial++) + "_" +
+           what;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Child {
+    harness::RunResult result;
+    long peakRssKb = 0;
+};
+
+// What the harness cannot set up: standard output into a pipe whose reader
+// has gone, and the child's peak memory. Standard input comes from a file,
+// the other streams go to files.
+Child RunChild(const std::string& program, const std::string& inputPath, bool closedPipe)
+{
+    const std::string outPath = TempPath("out"), errPath = TempPath("err");
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2 failed");
+    close(pipeEnds[0]);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
+    if (closedPipe)
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // As a shell starts it: SIGPIPE is the program's own to deal with.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    const std::string path = Path(program);
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid;
+    int error = posix_spawn(&pid, path.c_str(), &actions, &attr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    close(pipeEnds[1]);
+    if (error != 0)
+        throw std::runtime_error("cannot start " + path);
+
+    Child child;
+    int status = 0;
+    rusage usage{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            child.result.timedOut = true;
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!child.result.timedOut && WIFEXITED(status)) {
+        child.result.exitCode = WEXITSTATUS(status);
+    } else if (!child.result.timedOut && WIFSIGNALED(status)) {
+        child.result.signaled = true;
+        child.result.signal = WTERMSIG(status);
+    }
+    child.peakRssKb = usage.ru_maxrss;
+    child.result.out = ReadAll(outPath);
+    child.result.err = ReadAll(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return child;
+}
+
+bool IsAddressAt(const std::string& text, std::size_t at)
+{
+    if (at + 8 > text.size())
+        return false;
+    for (std::size_t i = at; i < at + 8; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])) && (text[i] < 'A' || text[i] > 'F'))
+            return false;
+    }
+    return true;
+}
+
+bool EndsWithRuntimeErrorLine(const std::string& out, int code)
+{
+    char start[32];
+    std::snprintf(start, sizeof start, "Runtime error %3d at ", code);
+    return out.size() >= 31 && out.compare(out.size() - 31, 21, start) == 0 && IsAddressAt(out, out.size() - 10) &&
+           out.ends_with("\r\n");
+}
+
+bool IsExceptionReport(const std::string& err, const std::string& module, const std::string& message)
+{
+    const std::string head = "Exception EInOutError in module " + module + " at ";
+    return err.starts_with(head) && IsAddressAt(err, head.size()) &&
+           err.substr(head.size() + 8) == ".\r\n" + message + ".\r\n\r\n";
+}
+
+// The report of an I/O failure with `code`: the exception report with
+// `message`, or arraysort's exit code and, where its output can be seen,
+// its line.
+void ExpectIoReport(const Program& p, const harness::RunResult& r, int code, const std::string& message,
+                    bool outVisible)
+{
+    if (p.lineReport) {
+        EXPECT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(code)) << r.err;
+        EXPECT_EQ(r.err, "");
+        if (outVisible) {
+            EXPECT_TRUE(EndsWithRuntimeErrorLine(r.out, code)) << r.out;
+        }
+        return;
+    }
+    EXPECT_EQ(harness::DescribeEnd(r), "exit code 1") << r.err;
+    EXPECT_TRUE(IsExceptionReport(r.err, p.name, message)) << r.err;
+}
+
+enum class Inject { FullDevice, ClosedPipe, ClosedInput, DirectoryInput };
+
+struct Fault {
+    const char* name;
+    Inject inject;
+    int code;
+    const char* message;
+};
+
+void PrintTo(const Fault& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+const Fault kFaults[] = {
+    {"StdoutOnAFullDevice", Inject::FullDevice, 101, "Disk full"},
+    {"StdoutIntoAPipeWithoutReader", Inject::ClosedPipe, EPIPE, "I/O error 32"},
+    {"StdinClosed", Inject::ClosedInput, EBADF, "I/O error 9"},
+    {"StdinADirectory", Inject::DirectoryInput, EISDIR, "I/O error 21"},
+};
+
+class EveryProgram : public ::testing::TestWithParam<std::tuple<Program, Fault>> {};
+
+TEST_P(EveryProgram, EndsThroughTheReportOfTheFailure)
+{
+    const auto& [program, fault] = GetParam();
+    harness::RunOptions options;
+    harness::RunResult r;
+    switch (fault.inject) {
+    case Inject::FullDevice:
+        options.stdoutPath = "/dev/full";
+        r = harness::RunProgram({Path(program.name)}, program.input, options);
+        break;
+    case Inject::ClosedPipe: {
+        const std::string input = TempPath("in");
+        std::ofstream(input, std::ios::binary) << program.input;
+        r = RunChild(program.name, input, true).result;
+        std::remove(input.c_str());
+        break;
+    }
+    case Inject::ClosedInput:
+        options.stdinSource = harness::StdinSource::Closed;
+        r = harness::RunProgram({Path(program.name)}, "", options);
+        break;
+    case Inject::DirectoryInput:
+        options.stdinSource = harness::StdinSource::File;
+        options.stdinPath = ::testing::TempDir();
+        r = harness::RunProgram({Path(program.name)}, "", options);
+        break;
+    }
+    const bool outVisible = fault.inject != Inject::FullDevice && fault.inject != Inject::ClosedPipe;
+    ExpectIoReport(program, r, fault.code, fault.message, outVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EveryProgram, ::testing::Combine(::testing::ValuesIn(BuiltPrograms()),
+                                                                  ::testing::ValuesIn(kFaults)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         });
+
+// An input of `head`, then `fill` repeated to 100 MB, then `tail`.
+struct HugeInput {
+    const char* program;
+    const char* name;
+    const char* head;
+    const char* fill;
+    const char* tail;
+    const char* expect;  // found exactly once in standard output
+    bool held;           // the line is an answer, held whole; anything else is never held
+    int lastLineValues = 0;  // arraysort: the values its second printing shows
+};
+
+void PrintTo(const HugeInput& h, std::ostream* os)
+{
+    *os << h.program << " " << h.name;
+}
+
+constexpr std::size_t kHugeSize = 100 << 20;
+
+const HugeInput kHugeInputs[] = {
+    // An answer of 100 MB of "y" is not "y": one pass only.
+    {"branchcalc", "AnswerLineOfY", "3\n", "y", "\n3\nN\n", "Y = 20.3393603", true},
+    {"branchcalc", "BlanksAndEmptyLinesBeforeTheNumber", "", " \t\r\n", "3\nN\n", "Y = 20.3393603", false},
+    // Cut after 64 zeros, the rest of the line discarded.
+    {"branchcalc", "TokenOfZeros", "", "0", "\nN\n", "Y = -0.5000000", false},
+    {"pointzone", "AnswerLineOfY", "0\n0\n3\n", "y", "\n0\n0\n3\nN\n", "TRUE", true},
+    {"pointzone", "BlanksAndEmptyLinesBeforeTheNumber", "0\n", "\t \n", "0\n3\nN\n", "TRUE", false},
+    {"tabulate", "FinalLine", "", "x", "\n", "x=10.0000000000", false},
+    {"arcangle", "FinalLine", "", "x", "\n", "l=10; r=5", false},
+    {"arraysort", "BlanksAndEmptyLinesBeforeTheCount", "", " \r\n", "3\n\n", "Введите количество элементов", false, 3},
+    {"arraysort", "FinalLine", "3\n", "x", "\n", "Введите количество элементов", false, 3},
+};
+
+std::string WriteHugeInput(const HugeInput& h)
+{
+    const std::string path = TempPath("huge");
+    std::ofstream out(path, std::ios::binary);
+    std::string block;
+    while (block.size() < (1 << 20))
+        block += h.fill;
+    out << h.head;
+    for (std::size_t written = 0; written < kHugeSize; written += block.size())
+        out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), kHugeSize - written)));
+    out << h.tail;
+    return path;
+}
+
+class HugeLine : public ::testing::TestWithParam<HugeInput> {};
+
+TEST_P(HugeLine, IsTakenWithMemoryBoundedByTheLine)
+{
+    const HugeInput& h = GetParam();
+    const std::string input = WriteHugeInput(h);
+    const Child child = RunChild(h.program, input, false);
+    std::remove(input.c_str());
+
+    ASSERT_EQ(harness::DescribeEnd(child.result), "exit code 0") << child.result.err;
+    EXPECT_EQ(child.result.err, "");
+    const std::string& out = child.result.out;
+    const std::string expect = harness::Utf8ToCp866(h.expect);
+    const std::size_t first = out.find(expect);
+    EXPECT_NE(first, std::string::npos) << out.substr(0, 2000);
+    EXPECT_EQ(out.find(expect, first + 1), std::string::npos) << out.substr(0, 2000);
+    if (h.lastLineValues > 0) {
+        const std::string last = out.substr(out.rfind('\n') + 1);
+        EXPECT_EQ(std::count(last.begin(), last.end(), ' '), h.lastLineValues) << last;
+    }
+
+    // An answer is held whole and grows by doubling; blanks and discarded
+    // lines are never held. The sanitizers' quarantine keeps up to 256 MB
+    // of freed blocks, and their shadow adds an eighth.
+    std::size_t bound = (h.held ? 3 * kHugeSize : 0) + (50 << 20);
+    if (kSanitized)
+        bound += (256 << 20) + bound / 8;
+    const long boundKb = static_cast<long>(bound / 1024);
+    // The child's peak counts the pages it shared with this process until
+    // its exec; this process never holds the input, so that stays small.
+    RecordProperty("peak_rss_kb", std::to_string(child.peakRssKb));
+    EXPECT_LE(child.peakRssKb, boundKb);
+}
+
+std::vector<HugeInput> BuiltHugeInputs()
+{
+    std::vector<HugeInput> built;
+    for (const HugeInput& h : kHugeInputs) {
+        if (IsBuilt(h.program))
+            built.push_back(h);
+    }
+    return built;
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HugeLine);
+INSTANTIATE_TEST_SUITE_P(Inputs, HugeLine, ::testing::ValuesIn(BuiltHugeInputs()),
+                         [](const auto& info) { return std::string(info.param.program) + "_" + info.param.name; });
+
+struct Allocation {
+    const char* name;
+    const char* count;
+    int code;
+    bool underLimit;  // run under `ulimit -v`, so that the memory cannot be had
+};
+
+void PrintTo(const Allocation& a, std::ostream* os)
+{
+    *os << a.count;
+}
+
+const Allocation kAllocations[] = {
+    {"TwoToThe29", "536870912", 201, false},
+    {"LargestInteger", "2147483647", 201, false},
+    {"BeyondTheAddressSpaceLimit", "100000000", 203, true},
+};
+
+class ArraysortCount : public ::testing::TestWithParam<Allocation> {};
+
+TEST_P(ArraysortCount, EndsThroughTheRuntimeErrorLineRightAfterThePrompt)
+{
+    const Allocation& a = GetParam();
+    if (a.underLimit && kSanitized)
+        GTEST_SKIP() << "ASan cannot start under ulimit -v: its shadow memory is reserved up front";
+    std::vector<std::string> argv = {Path("arraysort")};
+    if (a.underLimit)
+        argv = {"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", Path("arraysort")};
+    const harness::RunResult r = harness::RunProgram(argv, std::string(a.count) + "\n\n");
+
+    EXPECT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(a.code)) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string prompt = harness::Utf8ToCp866("Введите количество элементов\r\n");
+    ASSERT_EQ(r.out.size(), prompt.size() + 31) << r.out;
+    EXPECT_EQ(r.out.substr(0, prompt.size()), prompt);
+    EXPECT_TRUE(EndsWithRuntimeErrorLine(r.out, a.code)) << r.out;
+}
+
+std::vector<Allocation> BuiltAllocations()
+{
+    return IsBuilt("arraysort") ? std::vector<Allocation>(std::begin(kAllocations), std::end(kAllocations))
+                                : std::vector<Allocation>();
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ArraysortCount);
+INSTANTIATE_TEST_SUITE_P(Counts, ArraysortCount, ::testing::ValuesIn(BuiltAllocations()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
