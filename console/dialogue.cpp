@@ -1,6 +1,7 @@
 #include "dialogue.h"
 
 #include <limits>
+#include <new>
 
 #include "failure.h"
 #include "numtext.h"
@@ -115,7 +116,7 @@ std::int32_t ReadInteger()
     return token.value;
 }
 
-std::string ReadAnswer()
+__attribute__((noinline)) std::string ReadAnswer()
 {
     std::string answer;
     for (;;) {
@@ -129,7 +130,13 @@ std::string ReadAnswer()
                 return answer;
             continue;
         }
-        answer.push_back(static_cast<char>(b));
+        // An answer has no length limit but the memory's: a line beyond it
+        // ends the program through the report, not by an uncaught exception.
+        try {
+            answer.push_back(static_cast<char>(b));
+        } catch (const std::bad_alloc&) {
+            RunError(Failure::OutOfMemory, 0, __builtin_return_address(0));
+        }
     }
 }
 
