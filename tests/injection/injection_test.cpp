@@ -95,7 +95,7 @@ struct Child {
 // What the harness cannot set up: standard output into a pipe whose reader
 // has gone, and the child's peak memory. Standard input comes from a file,
 // the other streams go to files.
-Child RunChild(const std::string& program, const std::string& inputPath, bool closedPipe)
+Child RunChild(const std::vector<std::string>& command, const std::string& inputPath, bool closedPipe)
 {
     const std::string outPath = TempPath("out"), errPath = TempPath("err");
     int pipeEnds[2];
@@ -121,15 +121,17 @@ Child RunChild(const std::string& program, const std::string& inputPath, bool cl
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    const std::string path = Path(program);
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     pid_t pid;
-    int error = posix_spawn(&pid, path.c_str(), &actions, &attr, argv, environ);
+    int error = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     close(pipeEnds[1]);
     if (error != 0)
-        throw std::runtime_error("cannot start " + path);
+        throw std::runtime_error("cannot start " + command[0]);
 
     Child child;
     int status = 0;
@@ -177,9 +179,10 @@ bool EndsWithRuntimeErrorLine(const std::string& out, int code)
            out.ends_with("\r\n");
 }
 
-bool IsExceptionReport(const std::string& err, const std::string& module, const std::string& message)
+bool IsExceptionReport(const std::string& err, const std::string& className, const std::string& module,
+                       const std::string& message)
 {
-    const std::string head = "Exception EInOutError in module " + module + " at ";
+    const std::string head = "Exception " + className + " in module " + module + " at ";
     return err.starts_with(head) && IsAddressAt(err, head.size()) &&
            err.substr(head.size() + 8) == ".\r\n" + message + ".\r\n\r\n";
 }
@@ -199,7 +202,7 @@ void ExpectIoReport(const Program& p, const harness::RunResult& r, int code, con
         return;
     }
     EXPECT_EQ(harness::DescribeEnd(r), "exit code 1") << r.err;
-    EXPECT_TRUE(IsExceptionReport(r.err, p.name, message)) << r.err;
+    EXPECT_TRUE(IsExceptionReport(r.err, "EInOutError", p.name, message)) << r.err;
 }
 
 enum class Inject { FullDevice, ClosedPipe, ClosedInput, DirectoryInput };
@@ -238,7 +241,7 @@ TEST_P(EveryProgram, EndsThroughTheReportOfTheFailure)
     case Inject::ClosedPipe: {
         const std::string input = TempPath("in");
         std::ofstream(input, std::ios::binary) << program.input;
-        r = RunChild(program.name, input, true).result;
+        r = RunChild({Path(program.name)}, input, true).result;
         std::remove(input.c_str());
         break;
     }
@@ -295,17 +298,18 @@ const HugeInput kHugeInputs[] = {
     {"arraysort", "FinalLine", "3\n", "x", "\n", "Введите количество элементов", false, 3},
 };
 
-std::string WriteHugeInput(const HugeInput& h)
+std::string WriteHugeInput(const std::string& head, const std::string& fill, std::size_t size,
+                           const std::string& tail)
 {
     const std::string path = TempPath("huge");
     std::ofstream out(path, std::ios::binary);
     std::string block;
     while (block.size() < (1 << 20))
-        block += h.fill;
-    out << h.head;
-    for (std::size_t written = 0; written < kHugeSize; written += block.size())
-        out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), kHugeSize - written)));
-    out << h.tail;
+        block += fill;
+    out << head;
+    for (std::size_t written = 0; written < size; written += block.size())
+        out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), size - written)));
+    out << tail;
     return path;
 }
 
@@ -314,8 +318,8 @@ class HugeLine : public ::testing::TestWithParam<HugeInput> {};
 TEST_P(HugeLine, IsTakenWithMemoryBoundedByTheLine)
 {
     const HugeInput& h = GetParam();
-    const std::string input = WriteHugeInput(h);
-    const Child child = RunChild(h.program, input, false);
+    const std::string input = WriteHugeInput(h.head, h.fill, kHugeSize, h.tail);
+    const Child child = RunChild({Path(h.program)}, input, false);
     std::remove(input.c_str());
 
     ASSERT_EQ(harness::DescribeEnd(child.result), "exit code 0") << child.result.err;
@@ -356,6 +360,39 @@ std::vector<HugeInput> BuiltHugeInputs()
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HugeLine);
 INSTANTIATE_TEST_SUITE_P(Inputs, HugeLine, ::testing::ValuesIn(BuiltHugeInputs()),
                          [](const auto& info) { return std::string(info.param.program) + "_" + info.param.name; });
+
+// An answer line that outgrows the memory a `ulimit -v` leaves: the
+// answer is held whole, so the program ends through its report.
+class AnswerBeyondMemory : public ::testing::TestWithParam<Program> {};
+
+TEST_P(AnswerBeyondMemory, EndsThroughTheOutOfMemoryReport)
+{
+    const Program& p = GetParam();
+    if (kSanitized)
+        GTEST_SKIP() << "ASan cannot start under ulimit -v: its shadow memory is reserved up front";
+    // The first number or numbers of a pass, then the answer of 160 MB.
+    const std::string head = p.input.substr(0, p.input.rfind('N'));
+    const std::string input = WriteHugeInput(head, "y", 160 << 20, "\n");
+    const Child child = RunChild({"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", Path(p.name)}, input, false);
+    std::remove(input.c_str());
+
+    EXPECT_EQ(harness::DescribeEnd(child.result), "exit code 1") << child.result.err;
+    EXPECT_TRUE(IsExceptionReport(child.result.err, "EOutOfMemory", p.name, "Out of memory")) << child.result.err;
+}
+
+std::vector<Program> BuiltDialoguesWithAnswers()
+{
+    std::vector<Program> built;
+    for (const Program& p : BuiltPrograms()) {
+        if (p.name == "branchcalc" || p.name == "pointzone")
+            built.push_back(p);
+    }
+    return built;
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AnswerBeyondMemory);
+INSTANTIATE_TEST_SUITE_P(Limited, AnswerBeyondMemory, ::testing::ValuesIn(BuiltDialoguesWithAnswers()),
+                         [](const auto& info) { return info.param.name; });
 
 struct Allocation {
     const char* name;
