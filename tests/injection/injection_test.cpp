@@ -92,10 +92,12 @@ struct Child {
     long peakRssKb = 0;
 };
 
+enum class Output { File, PipeWithoutReader, Closed };
+
 // What the harness cannot set up: standard output into a pipe whose reader
-// has gone, and the child's peak memory. Standard input comes from a file,
-// the other streams go to files.
-Child RunChild(const std::vector<std::string>& command, const std::string& inputPath, bool closedPipe)
+// has gone or not open at all, and the child's peak memory. Standard input
+// comes from a file, the other streams go to files.
+Child RunChild(const std::vector<std::string>& command, const std::string& inputPath, Output output)
 {
     const std::string outPath = TempPath("out"), errPath = TempPath("err");
     int pipeEnds[2];
@@ -106,8 +108,10 @@ Child RunChild(const std::vector<std::string>& command, const std::string& input
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
-    if (closedPipe)
+    if (output == Output::PipeWithoutReader)
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    else if (output == Output::Closed)
+        posix_spawn_file_actions_addclose(&actions, 1);
     else
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -205,7 +209,7 @@ void ExpectIoReport(const Program& p, const harness::RunResult& r, int code, con
     EXPECT_TRUE(IsExceptionReport(r.err, "EInOutError", p.name, message)) << r.err;
 }
 
-enum class Inject { FullDevice, ClosedPipe, ClosedInput, DirectoryInput };
+enum class Inject { FullDevice, PipeWithoutReader, ClosedOutput, ClosedInput, DirectoryInput };
 
 struct Fault {
     const char* name;
@@ -221,7 +225,8 @@ void PrintTo(const Fault& f, std::ostream* os)
 
 const Fault kFaults[] = {
     {"StdoutOnAFullDevice", Inject::FullDevice, 101, "Disk full"},
-    {"StdoutIntoAPipeWithoutReader", Inject::ClosedPipe, EPIPE, "I/O error 32"},
+    {"StdoutIntoAPipeWithoutReader", Inject::PipeWithoutReader, EPIPE, "I/O error 32"},
+    {"StdoutClosed", Inject::ClosedOutput, EBADF, "I/O error 9"},
     {"StdinClosed", Inject::ClosedInput, EBADF, "I/O error 9"},
     {"StdinADirectory", Inject::DirectoryInput, EISDIR, "I/O error 21"},
 };
@@ -238,10 +243,12 @@ TEST_P(EveryProgram, EndsThroughTheReportOfTheFailure)
         options.stdoutPath = "/dev/full";
         r = harness::RunProgram({Path(program.name)}, program.input, options);
         break;
-    case Inject::ClosedPipe: {
+    case Inject::PipeWithoutReader:
+    case Inject::ClosedOutput: {
         const std::string input = TempPath("in");
         std::ofstream(input, std::ios::binary) << program.input;
-        r = RunChild({Path(program.name)}, input, true).result;
+        const Output output = fault.inject == Inject::ClosedOutput ? Output::Closed : Output::PipeWithoutReader;
+        r = RunChild({Path(program.name)}, input, output).result;
         std::remove(input.c_str());
         break;
     }
@@ -255,7 +262,7 @@ TEST_P(EveryProgram, EndsThroughTheReportOfTheFailure)
         r = harness::RunProgram({Path(program.name)}, "", options);
         break;
     }
-    const bool outVisible = fault.inject != Inject::FullDevice && fault.inject != Inject::ClosedPipe;
+    const bool outVisible = fault.inject == Inject::ClosedInput || fault.inject == Inject::DirectoryInput;
     ExpectIoReport(program, r, fault.code, fault.message, outVisible);
 }
 
@@ -319,7 +326,7 @@ TEST_P(HugeLine, IsTakenWithMemoryBoundedByTheLine)
 {
     const HugeInput& h = GetParam();
     const std::string input = WriteHugeInput(h.head, h.fill, kHugeSize, h.tail);
-    const Child child = RunChild({Path(h.program)}, input, false);
+    const Child child = RunChild({Path(h.program)}, input, Output::File);
     std::remove(input.c_str());
 
     ASSERT_EQ(harness::DescribeEnd(child.result), "exit code 0") << child.result.err;
@@ -373,7 +380,8 @@ TEST_P(AnswerBeyondMemory, EndsThroughTheOutOfMemoryReport)
     // The first number or numbers of a pass, then the answer of 160 MB.
     const std::string head = p.input.substr(0, p.input.rfind('N'));
     const std::string input = WriteHugeInput(head, "y", 160 << 20, "\n");
-    const Child child = RunChild({"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", Path(p.name)}, input, false);
+    const Child child =
+        RunChild({"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", Path(p.name)}, input, Output::File);
     std::remove(input.c_str());
 
     EXPECT_EQ(harness::DescribeEnd(child.result), "exit code 1") << child.result.err;
