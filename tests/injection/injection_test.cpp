@@ -39,6 +39,7 @@ struct Program {
     std::string name;
     bool lineReport;    // the runtime-error line on standard output, the code as exit code
     std::string input;  // a whole dialogue that ends normally
+    std::string beforeFirstRead;  // how the output ends when the first read fails
 };
 
 void PrintTo(const Program& p, std::ostream* os)
@@ -47,11 +48,11 @@ void PrintTo(const Program& p, std::ostream* os)
 }
 
 const Program kPrograms[] = {
-    {"branchcalc", false, "3\nN\n"},
-    {"pointzone", false, "1\n1\n1\nN\n"},
-    {"tabulate", false, "\n"},
-    {"arcangle", false, "\n"},
-    {"arraysort", true, "7\n\n"},
+    {"branchcalc", false, "3\nN\n", "Введите X = "},
+    {"pointzone", false, "1\n1\n1\nN\n", "   Введите координату точки по оси X: "},
+    {"tabulate", false, "\n", "x=10.0000000000      y=0.0007513148\r\n"},
+    {"arcangle", false, "\n", "Ответ: угол равен  1 (рад).\r\n"},
+    {"arraysort", true, "7\n\n", "Введите количество элементов\r\n"},
 };
 
 bool IsBuilt(const std::string& name)
@@ -192,21 +193,26 @@ bool IsExceptionReport(const std::string& err, const std::string& className, con
 }
 
 // The report of an I/O failure with `code`: the exception report with
-// `message`, or arraysort's exit code and, where its output can be seen,
-// its line.
+// `message`, or arraysort's exit code and its line. When the first read
+// fails, the output written so far is there whole, and nothing after it.
 void ExpectIoReport(const Program& p, const harness::RunResult& r, int code, const std::string& message,
-                    bool outVisible)
+                    bool firstReadFails)
 {
+    std::string out = r.out;
     if (p.lineReport) {
         EXPECT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(code)) << r.err;
         EXPECT_EQ(r.err, "");
-        if (outVisible) {
-            EXPECT_TRUE(EndsWithRuntimeErrorLine(r.out, code)) << r.out;
+        if (firstReadFails) {
+            EXPECT_TRUE(EndsWithRuntimeErrorLine(out, code)) << out;
+            out.resize(out.size() - std::min<std::size_t>(out.size(), 31));
         }
-        return;
+    } else {
+        EXPECT_EQ(harness::DescribeEnd(r), "exit code 1") << r.err;
+        EXPECT_TRUE(IsExceptionReport(r.err, "EInOutError", p.name, message)) << r.err;
     }
-    EXPECT_EQ(harness::DescribeEnd(r), "exit code 1") << r.err;
-    EXPECT_TRUE(IsExceptionReport(r.err, "EInOutError", p.name, message)) << r.err;
+    if (firstReadFails) {
+        EXPECT_TRUE(out.ends_with(harness::Utf8ToCp866(p.beforeFirstRead))) << out;
+    }
 }
 
 enum class Inject { FullDevice, PipeWithoutReader, ClosedOutput, ClosedInput, DirectoryInput };
@@ -262,8 +268,8 @@ TEST_P(EveryProgram, EndsThroughTheReportOfTheFailure)
         r = harness::RunProgram({Path(program.name)}, "", options);
         break;
     }
-    const bool outVisible = fault.inject == Inject::ClosedInput || fault.inject == Inject::DirectoryInput;
-    ExpectIoReport(program, r, fault.code, fault.message, outVisible);
+    const bool firstReadFails = fault.inject == Inject::ClosedInput || fault.inject == Inject::DirectoryInput;
+    ExpectIoReport(program, r, fault.code, fault.message, firstReadFails);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EveryProgram, ::testing::Combine(::testing::ValuesIn(BuiltPrograms()),
