@@ -20,6 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Tests run the programs under Wine, in a prefix of the build's own so that
-# nobody's ~/.wine is touched. The prefix must exist before a parallel run:
-# `env WINEPREFIX=<build>/wine wineboot -i` once.
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all wine)
+# nobody's ~/.wine is touched; wine-run.sh sets it up on first use.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+  env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

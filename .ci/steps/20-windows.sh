@@ -27,17 +27,15 @@ cmake --preset windows -B "$win" \
   -DLABS_HOST_RUNNER="$PWD/$native/tests/harness/transcript_runner"
 cmake --build "$win" -j"$jobs"
 
-# A new prefix takes Wine some seconds to set up; done once here, not by
-# the first tests of a parallel run all at once.
+# The Wine prefix of the build is set up (some seconds, once) before the
+# timed suite; the tests' own runs under wine-run.sh would do it otherwise.
 export WINEPREFIX="$PWD/$win/wine" WINEDEBUG=-all
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i
-  wineserver -w
-fi
+sh cmake/wine-run.sh cmd /c exit
 
 started=$(date +%s)
 ctest --test-dir "$win" --output-on-failure -j"$jobs"
 echo "the Windows suite under Wine took $(( $(date +%s) - started )) s"
 
 (cd "$win" && cpack -G ZIP)
+# Nothing of Wine's is left running after the step.
 wineserver -w
