@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell_signals.h"
 #include "tokens.h"
 
 extern char** environ;
@@ -113,15 +114,9 @@ void Start(const std::string& path)
     posix_spawn_file_actions_adddup2(&actions, in, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    // The child starts as from a shell: SIGPIPE is its own business.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    sigset_t all, none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    harness::GiveShellSignals(attr);
 
     std::vector<char*> env;
     for (char** e = environ; *e != nullptr; ++e) {

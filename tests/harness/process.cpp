@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "fd.h"
+#include "shell_signals.h"
 
 extern char** environ;
 
@@ -80,18 +81,10 @@ struct SpawnSetup {
 };
 
 pid_t Spawn(const std::vector<std::string>& argv, SpawnSetup& setup) {
-    // The child gets the signal dispositions and mask a shell would give it
-    // (SIGPIPE back to default), and a process group of its own so that a
-    // timeout also ends whatever an emulator started.
-    sigset_t all;
-    sigset_t none;
-    ::sigfillset(&all);
-    ::sigemptyset(&none);
-    ::posix_spawnattr_setsigdefault(&setup.attr, &all);
-    ::posix_spawnattr_setsigmask(&setup.attr, &none);
+    // The child gets the signals a shell would give it, and a process group
+    // of its own so that a timeout also ends whatever an emulator started.
     ::posix_spawnattr_setpgroup(&setup.attr, 0);
-    ::posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
-                                                 POSIX_SPAWN_SETPGROUP);
+    GiveShellSignals(setup.attr, POSIX_SPAWN_SETPGROUP);
 
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -27,6 +27,7 @@
 
 #include "cp866.h"
 #include "process.h"
+#include "shell_signals.h"
 
 extern char** environ;
 
@@ -116,15 +117,9 @@ Child RunChild(const std::vector<std::string>& command, const std::string& input
     else
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // As a shell starts it: SIGPIPE is the program's own to deal with.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    sigset_t all, none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    harness::GiveShellSignals(attr);
 
     std::vector<char*> argv;
     for (const std::string& word : command)
