@@ -78,11 +78,7 @@ RealToken ConvertReal(std::string_view token)
     int exponent = 0;
     if (i < n && (token[i] == 'E' || token[i] == 'e')) {
         ++i;
-        bool exponentNegative = false;
-        if (i < n && (token[i] == '+' || token[i] == '-')) {
-            exponentNegative = token[i] == '-';
-            ++i;
-        }
+        bool exponentNegative = TakeSign(token, i);
         if (i == n || !IsDigit(token[i]))
             return result;
         for (; i < n && IsDigit(token[i]); ++i) {
