@@ -22,3 +22,7 @@ enum class Failure {
 // The 8 upper-case hex digits both reports show: the site's offset from the
 // start of the program's image ("00000000" when there is no site).
 std::string FailureAddress(const void* site);
+
+// The same digits into `hex`, without allocating: a report may be written
+// from a fault handler, whose heap may be in any state.
+void FailureAddressInto(const void* site, char (&hex)[8]);

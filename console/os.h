@@ -32,3 +32,20 @@ std::uintptr_t OsImageBase();
 
 // The ANSI-to-OEM conversion the system applies to the failure report.
 std::string OsAnsiToOem(const std::string& text);
+
+// A fault the processor raises in the program's own code, as the system
+// tells it.
+enum class HardwareFault {
+    IntegerDivide,
+    IntegerOverflow,
+    AccessViolation,
+    StackOverflow,
+    PrivilegedInstruction,
+    Other,
+};
+
+// From now on a hardware fault calls `onFault` with its kind and the address
+// of the faulting instruction instead of ending the process by a signal; a
+// stack overflow included, so `onFault` gets a stack of its own. `onFault`
+// must end the process, and may only write out and exit on its way.
+void OsCatchHardwareFaults(void (*onFault)(HardwareFault fault, const void* site));

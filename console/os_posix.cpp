@@ -4,6 +4,7 @@
 #include <csignal>
 #include <climits>
 #include <sys/stat.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 extern "C" char __executable_start[];
@@ -85,4 +86,66 @@ std::string OsAnsiToOem(const std::string& text)
 {
     // Linux has no ANSI and OEM code pages; the report's text is ASCII.
     return text;
+}
+
+namespace {
+
+void (*faultHandler)(HardwareFault, const void*);
+
+// The handler's own stack: after a stack overflow the program's is spent.
+alignas(64) char faultStack[64 * 1024];
+
+// How near the interrupted stack pointer a faulting address must lie to
+// count as running off the stack's end: a frame is seldom larger.
+constexpr std::uintptr_t kStackReach = 1 << 20;
+
+bool NearStack(const void* address, std::uintptr_t stackPointer)
+{
+    std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
+    return at + kStackReach >= stackPointer && at <= stackPointer + kStackReach;
+}
+
+HardwareFault KindOf(int signal, const siginfo_t* info, const ucontext_t* context)
+{
+    switch (signal) {
+    case SIGFPE:
+        if (info->si_code == FPE_INTDIV)
+            return HardwareFault::IntegerDivide;
+        return info->si_code == FPE_INTOVF ? HardwareFault::IntegerOverflow : HardwareFault::Other;
+    case SIGILL:
+        return info->si_code == ILL_PRVOPC ? HardwareFault::PrivilegedInstruction : HardwareFault::Other;
+    case SIGSEGV:
+    case SIGBUS:
+        if (NearStack(info->si_addr, static_cast<std::uintptr_t>(context->uc_mcontext.gregs[REG_RSP])))
+            return HardwareFault::StackOverflow;
+        return HardwareFault::AccessViolation;
+    }
+    return HardwareFault::Other;
+}
+
+void OnSignal(int signal, siginfo_t* info, void* raw)
+{
+    const ucontext_t* context = static_cast<const ucontext_t*>(raw);
+    const void* site = reinterpret_cast<const void*>(context->uc_mcontext.gregs[REG_RIP]);
+    faultHandler(KindOf(signal, info, context), site);
+}
+
+}  // namespace
+
+void OsCatchHardwareFaults(void (*onFault)(HardwareFault fault, const void* site))
+{
+    faultHandler = onFault;
+    stack_t alternate{};
+    alternate.ss_sp = faultStack;
+    alternate.ss_size = sizeof faultStack;
+    sigaltstack(&alternate, nullptr);
+
+    struct sigaction action{};
+    action.sa_sigaction = OnSignal;
+    // A fault inside the report itself ends the process by the signal
+    // rather than looping.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGFPE, SIGILL, SIGSEGV, SIGBUS})
+        sigaction(signal, &action, nullptr);
 }

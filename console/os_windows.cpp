@@ -113,3 +113,37 @@ std::string OsAnsiToOem(const std::string& text)
         return text;
     return oem;
 }
+
+namespace {
+
+void (*faultHandler)(HardwareFault, const void*);
+
+HardwareFault KindOf(DWORD code)
+{
+    switch (code) {
+    case EXCEPTION_INT_DIVIDE_BY_ZERO: return HardwareFault::IntegerDivide;
+    case EXCEPTION_INT_OVERFLOW: return HardwareFault::IntegerOverflow;
+    case EXCEPTION_ACCESS_VIOLATION: return HardwareFault::AccessViolation;
+    case EXCEPTION_STACK_OVERFLOW: return HardwareFault::StackOverflow;
+    case EXCEPTION_PRIV_INSTRUCTION: return HardwareFault::PrivilegedInstruction;
+    }
+    return HardwareFault::Other;
+}
+
+LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* exception)
+{
+    const EXCEPTION_RECORD* record = exception->ExceptionRecord;
+    faultHandler(KindOf(record->ExceptionCode), record->ExceptionAddress);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+void OsCatchHardwareFaults(void (*onFault)(HardwareFault fault, const void* site))
+{
+    faultHandler = onFault;
+    // Room for the report once a stack overflow has used up the stack.
+    ULONG reserve = 64 * 1024;
+    SetThreadStackGuarantee(&reserve);
+    SetUnhandledExceptionFilter(OnUnhandled);
+}

@@ -1,14 +1,17 @@
 // The runtime-error line: "Runtime error NNN at XXXXXXXX" on standard
-// output, the failure's code as the exit code.
+// output, the failure's code as the exit code. The line is also how a
+// hardware fault in the program ends it, so it is put together without
+// the heap.
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
 #include "failure.h"
-#include "numtext.h"
 #include "os.h"
 #include "textfile.h"
 
-static int CodeOf(Failure failure, int ioCode)
+namespace {
+
+int CodeOf(Failure failure, int ioCode)
 {
     switch (failure) {
     case Failure::InOut: return ioCode;
@@ -21,15 +24,62 @@ static int CodeOf(Failure failure, int ioCode)
     return 255;
 }
 
-[[noreturn]] void RunError(Failure failure, int ioCode, const void* site)
+int CodeOf(HardwareFault fault)
+{
+    switch (fault) {
+    case HardwareFault::IntegerDivide: return 200;
+    case HardwareFault::IntegerOverflow: return 215;
+    case HardwareFault::AccessViolation: return 216;
+    case HardwareFault::StackOverflow: return 202;
+    case HardwareFault::PrivilegedInstruction: return 218;
+    case HardwareFault::Other: return 255;
+    }
+    return 255;
+}
+
+[[noreturn]] void EndWithLine(int code, const void* site)
 {
     WritePending();
-    int code = CodeOf(failure, ioCode);
-    std::string digits = IntegerText(code);
-    if (digits.size() < 3)
-        digits.insert(0, 3 - digits.size(), ' ');
-    std::string line = "Runtime error " + digits + " at " + FailureAddress(site) + "\r\n";
+    // The code right-aligned in 3 places; a longer one (a system error
+    // number) keeps all its digits.
+    char line[48] = "Runtime error ";
+    std::size_t length = std::strlen(line);
+    char digits[12];
+    std::size_t count = 0;
+    unsigned rest = static_cast<unsigned>(code);
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    for (std::size_t pad = count; pad < 3; ++pad)
+        line[length++] = ' ';
+    while (count > 0)
+        line[length++] = digits[--count];
+    std::memcpy(line + length, " at ", 4);
+    length += 4;
+    char hex[8];
+    FailureAddressInto(site, hex);
+    std::memcpy(line + length, hex, sizeof hex);
+    length += sizeof hex;
+    std::memcpy(line + length, "\r\n", 2);
+    length += 2;
     // When standard output itself failed, only the exit code tells.
-    OsWrite(StdHandle::Output, line.data(), line.size());
+    OsWrite(StdHandle::Output, line, length);
     std::_Exit(code);
+}
+
+void OnHardwareFault(HardwareFault fault, const void* site)
+{
+    EndWithLine(CodeOf(fault), site);
+}
+
+// A program that reports by this line never ends by a signal of the
+// processor's either.
+const bool faultsCaught = (OsCatchHardwareFaults(OnHardwareFault), true);
+
+}  // namespace
+
+[[noreturn]] void RunError(Failure failure, int ioCode, const void* site)
+{
+    EndWithLine(CodeOf(failure, ioCode), site);
 }

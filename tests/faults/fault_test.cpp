@@ -1,0 +1,52 @@
+// A processor fault in a program that reports by the runtime-error line
+// ends it through that line with the fault's code, never by the signal.
+#include <cctype>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "process.h"
+
+namespace {
+
+struct Fault {
+    const char* name;
+    int code;
+};
+
+void PrintTo(const Fault& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class ProcessorFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(ProcessorFaults, EndThroughTheRuntimeErrorLine)
+{
+    const Fault& fault = GetParam();
+    harness::RunResult result = harness::RunProgram({FAULT_PROBE_PATH, fault.name}, "");
+    ASSERT_FALSE(result.signaled) << harness::DescribeEnd(result);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, fault.code);
+    // The pending bytes, then the 29 characters of the line and CR LF.
+    const std::string head = "pendingRuntime error " + std::to_string(fault.code) + " at ";
+    ASSERT_EQ(result.out.size(), head.size() + 10) << result.out;
+    EXPECT_EQ(result.out.substr(0, head.size()), head);
+    for (char c : result.out.substr(head.size(), 8))
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')) << result.out;
+    EXPECT_EQ(result.out.substr(head.size() + 8), "\r\n");
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProcessorFaults,
+                         ::testing::Values(Fault{"access", 216}, Fault{"divide", 200}, Fault{"stack", 202}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProcessorFaults, LeaveANormalEndAlone)
+{
+    harness::RunResult result = harness::RunProgram({FAULT_PROBE_PATH}, "");
+    EXPECT_EQ(result.exitCode, 0) << harness::DescribeEnd(result);
+    EXPECT_EQ(result.out, "pending");
+}
+
+}  // namespace
