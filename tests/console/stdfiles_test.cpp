@@ -237,15 +237,32 @@ TEST_F(StdFiles, CheckIOEndsThroughTheExceptionReport)
         "^Exception EInOutError in module console_tests[.a-z]* at [0-9A-F]{8}\\.\r\nInvalid numeric input\\.\r\n\r\n$");
 }
 
-TEST_F(StdFiles, OtherIoResultsNameTheirNumber)
+TEST_F(StdFiles, EachIoResultHasItsMessage)
 {
+    const struct {
+        int code;
+        const char* line;
+    } rows[] = {
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {32, "I/O error 32"},
+        {1450, "I/O error 1450"},
+    };
     Start("");
-    EXPECT_EXIT(
-        {
-            InOutRes = 32;
-            CheckIO();
-        },
-        ::testing::ExitedWithCode(1), "\r\nI/O error 32\\.\r\n\r\n$");
+    for (const auto& row : rows) {
+        EXPECT_EXIT(
+            {
+                InOutRes = row.code;
+                CheckIO();
+            },
+            ::testing::ExitedWithCode(1), std::string("\r\n") + row.line + "\\.\r\n\r\n$")
+            << row.code;
+    }
 }
 
 }  // namespace
