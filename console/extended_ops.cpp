@@ -49,8 +49,10 @@ bool NaNOperand(Extended a, Kind ka, Extended b, Kind kb, Extended& result)
     if (aNaN && bNaN) {
         if (ka != kb)
             result = ka == Kind::kQuietNaN ? a : b;
-        else
-            result = a.significand >= b.significand ? Quieted(a) : Quieted(b);
+        else if (a.significand != b.significand)
+            result = Quieted(a.significand > b.significand ? a : b);
+        else  // of two NaNs that differ in the sign only, the positive one
+            result = Quieted(Extended::Bits(a.sign && b.sign, a.exponent, a.significand));
     } else {
         result = Quieted(aNaN ? a : b);
     }

@@ -202,6 +202,8 @@ const OperationCase kOperationCases[] = {
     {"a NaN beats an infinity", '-', kPlusInf, kQNaN, kQNaN, kNone},
     {"the larger quiet NaN", '+', kQNaN, kQNaNLarger, kQNaNLarger, kNone},
     {"the larger signalling NaN", '*', kSNaNLarger, kSNaN, B(false, kAll, 0xC000000000000005), kInv},
+    {"of equal NaNs the positive one", '*', -kIndefinite, kIndefinite, -kIndefinite, kNone},
+    {"of equal NaNs the positive one, second", '+', kIndefinite, -kIndefinite, -kIndefinite, kNone},
     {"a quiet NaN beats a signalling one", '/', kQNaN, kSNaNLarger, kQNaN, kInv},
     {"NaN times zero", '*', kQNaN, kPlusZero, kQNaN, kNone},
     // Encodings the x87 rejects.
