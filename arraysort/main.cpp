@@ -56,7 +56,7 @@ int main()
         n = ReadInteger();
         SkipLine();
         CheckIO();
-        if (n <= 0 && EndOfInput()) {
+        if (n <= 0 && NumberMetEnd()) {
             InOutRes = kReadBeyondEnd;
             CheckIO();
         }

@@ -12,6 +12,9 @@ namespace {
 constexpr auto kFrame = Ansi("   #-------------------------------------------------------#");
 constexpr auto kSharedTitle = Ansi("   |  Организация разветвляющихся вычислительных процессов |");
 
+// Whether the last number read met the end of input before its token.
+bool numberMissing = false;
+
 void CheckIOAt(const void* site)
 {
     if (InOutRes != 0)
@@ -91,7 +94,8 @@ void FlushOutput()
 
 __attribute__((noinline)) long double ReadReal()
 {
-    if (!SkipBlanks())
+    numberMissing = !SkipBlanks();
+    if (numberMissing)
         return 0;
     RealToken token = ConvertReal(ReadToken(kRealTokenMax));
     if (!token.valid) {
@@ -106,7 +110,8 @@ __attribute__((noinline)) long double ReadReal()
 
 std::int32_t ReadInteger()
 {
-    if (!SkipBlanks())
+    numberMissing = !SkipBlanks();
+    if (numberMissing)
         return 0;
     IntegerToken token = ConvertInteger(ReadToken(kIntegerTokenMax));
     if (!token.valid) {
@@ -152,9 +157,9 @@ void SkipLine()
     }
 }
 
-bool EndOfInput()
+bool NumberMetEnd()
 {
-    return InputEnded();
+    return numberMissing;
 }
 
 __attribute__((noinline)) void CheckIO()

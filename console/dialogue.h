@@ -28,8 +28,10 @@ std::string ReadAnswer();
 // Discards the rest of the current line and its line end.
 void SkipLine();
 
-// Whether a read has met the end of input; once it has, it always will.
-bool EndOfInput();
+// Whether the last ReadReal or ReadInteger met the end of input where its
+// token should have begun, and so gave 0 without reading one. A token that
+// the end of input follows was read: the end shows at the next read.
+bool NumberMetEnd();
 
 // Ends the program through the failure report if the I/O result is not 0.
 void CheckIO();

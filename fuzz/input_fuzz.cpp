@@ -176,7 +176,7 @@ void Agree(int op)
 {
     if (InOutRes != model.io)
         Fail("the I/O result differs", op);
-    if (EndOfInput() != model.ended)
+    if (InputEnded() != model.ended)
         Fail("the end of input differs", op);
     if (sys.readsAtEnd > 1)
         Fail("the system was read again after the end of input", op);

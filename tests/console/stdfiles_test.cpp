@@ -138,6 +138,32 @@ TEST_F(StdFiles, EndOfInputIsFinalAndNeverReadAgain)
     EXPECT_EQ(InOutRes, 0);
 }
 
+TEST_F(StdFiles, ANumberReadMeetsTheEndOnlyWhenNoTokenIsLeft)
+{
+    const struct {
+        const char* input;
+        bool metEnd;        // the first read
+        bool secondMetEnd;  // the read after it
+    } rows[] = {
+        {"0", false, true},
+        {"-3 junk", false, true},
+        {"0\x1A", false, true},
+        {"", true, true},
+        {" \r\n\t", true, true},
+        {"1\n2\n", false, false},
+    };
+    for (const auto& row : rows) {
+        Start(row.input);
+        ReadInteger();
+        SkipLine();
+        EXPECT_EQ(NumberMetEnd(), row.metEnd) << row.input;
+        ReadReal();
+        SkipLine();
+        EXPECT_EQ(NumberMetEnd(), row.secondMetEnd) << row.input;
+        EXPECT_EQ(InOutRes, 0);
+    }
+}
+
 TEST_F(StdFiles, AFailedReadSetsTheIoResultAndEndsTheInput)
 {
     Start("");
