@@ -15,6 +15,7 @@
 #include "cp866.h"
 #include "process.h"
 #include "reference_passes.h"
+#include "reports.h"
 #include "terminal.h"
 
 namespace {
@@ -168,20 +169,6 @@ std::string RuntimeErrorLine(const std::string& out, std::size_t from)
     return from <= out.size() ? out.substr(from) : std::string();
 }
 
-::testing::AssertionResult IsRuntimeErrorLine(const std::string& line, int code)
-{
-    std::string digits = std::to_string(code);
-    std::string head = "Runtime error " + std::string(3 - std::min<std::size_t>(3, digits.size()), ' ') + digits + " at ";
-    if (line.size() != 31 || !line.starts_with(head) || !line.ends_with("\r\n"))
-        return ::testing::AssertionFailure() << "not the runtime-error line of " << code << ": " << line;
-    for (std::size_t k = head.size(); k < 29; ++k) {
-        char c = line[k];
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return ::testing::AssertionFailure() << "address digit " << c << " in " << line;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST(ArraySortRun, EndsWithTheRuntimeErrorLineWhenTheArrayCannotBeHad)
 {
     for (const Failing& f : kUnderMemoryLimit) {
@@ -190,7 +177,7 @@ TEST(ArraySortRun, EndsWithTheRuntimeErrorLineWhenTheArrayCannotBeHad)
             {"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", kProgram}, std::string(f.count) + "\n\n");
         ASSERT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(f.code)) << r.out << r.err;
         ASSERT_TRUE(r.out.starts_with(kPrompt));
-        EXPECT_TRUE(IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), f.code));
+        EXPECT_TRUE(harness::IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), f.code));
         EXPECT_EQ(r.err, "");
     }
 }
@@ -200,7 +187,7 @@ TEST(ArraySortRun, EndsWithTheRuntimeErrorLineForABadCount)
     harness::RunResult r = harness::RunProgram({kProgram}, "abc\n7\n\n");
     ASSERT_EQ(harness::DescribeEnd(r), "exit code 106");
     ASSERT_TRUE(r.out.starts_with(kPrompt));
-    EXPECT_TRUE(IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), 106));
+    EXPECT_TRUE(harness::IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), 106));
 }
 
 // A standard input that cannot be read must not keep the question coming.
@@ -211,7 +198,7 @@ TEST(ArraySortRun, EndsWithTheReadErrorWhenStandardInputIsClosed)
     harness::RunResult r = harness::RunProgram({kProgram}, "", options);
     ASSERT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(EBADF));
     ASSERT_TRUE(r.out.starts_with(kPrompt));
-    EXPECT_TRUE(IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), EBADF));
+    EXPECT_TRUE(harness::IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), EBADF));
 }
 
 // On a console the second printing is on the screen while the program waits

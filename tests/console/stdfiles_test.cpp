@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "report_matchers.h"
 
 namespace {
+
+const std::string kModule = std::string("console_tests") + LABS_EXE_SUFFIX;
 
 struct Feed {
     std::string input;
@@ -259,8 +262,7 @@ TEST_F(StdFiles, CheckIOEndsThroughTheExceptionReport)
             SkipLine();
             CheckIO();
         },
-        ::testing::ExitedWithCode(1),
-        "^Exception EInOutError in module console_tests[.a-z]* at [0-9A-F]{8}\\.\r\nInvalid numeric input\\.\r\n\r\n$");
+        ::testing::ExitedWithCode(1), harness::IsExceptionReportOf("EInOutError", kModule, "Invalid numeric input"));
 }
 
 TEST_F(StdFiles, EachIoResultHasItsMessage)
@@ -286,7 +288,7 @@ TEST_F(StdFiles, EachIoResultHasItsMessage)
                 InOutRes = row.code;
                 CheckIO();
             },
-            ::testing::ExitedWithCode(1), std::string("\r\n") + row.line + "\\.\r\n\r\n$")
+            ::testing::ExitedWithCode(1), harness::IsExceptionReportOf("EInOutError", kModule, row.line))
             << row.code;
     }
 }
