@@ -1,11 +1,7 @@
 # The package: the five programs and the README in one ZIP, made with
 # `cpack` in the build folder. Built for Windows it is what a Windows user
 # unpacks and runs; the programs need nothing installed there.
-foreach(program branchcalc pointzone tabulate arcangle arraysort)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION .)
-  endif()
-endforeach()
+install(TARGETS ${LABS_PROGRAMS} RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)

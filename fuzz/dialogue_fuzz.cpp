@@ -45,12 +45,6 @@ Run run;
     std::abort();
 }
 
-bool Exists(const std::string& program)
-{
-    const std::string list = "," LABS_FUZZ_PROGRAMS ",";
-    return list.find("," + program + ",") != std::string::npos;
-}
-
 // The first count of 1 or more that arraysort would accept, or 0.
 std::int64_t CountOf(std::string_view bytes)
 {
@@ -137,8 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t letter = std::string_view("bptca").find(static_cast<char>(data[0]));
     run = Run();
     run.program = programs[letter != std::string_view::npos ? letter : data[0] % 5];
-    if (!Exists(run.program))
-        return 0;
     input = std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
     // Large arrays are honest work, not faults; they take seconds.
     const bool arraysort = run.program == "arraysort";

@@ -45,21 +45,6 @@ const Program kPrograms[] = {
     {"arraysort", true, "7\n\n", "Введите количество элементов\r\n"},
 };
 
-bool IsBuilt(const std::string& name)
-{
-    return std::string("," LABS_PROGRAMS ",").find("," + name + ",") != std::string::npos;
-}
-
-std::vector<Program> BuiltPrograms()
-{
-    std::vector<Program> built;
-    for (const Program& p : kPrograms) {
-        if (IsBuilt(p.name))
-            built.push_back(p);
-    }
-    return built;
-}
-
 std::string Path(const std::string& program)
 {
     return kBin + "/" + program;
@@ -164,7 +149,7 @@ TEST_P(EveryProgram, EndsThroughTheReportOfTheFailure)
     ExpectIoReport(program, r, fault.code, fault.message, firstReadFails);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, EveryProgram, ::testing::Combine(::testing::ValuesIn(BuiltPrograms()),
+INSTANTIATE_TEST_SUITE_P(Faults, EveryProgram, ::testing::Combine(::testing::ValuesIn(kPrograms),
                                                                   ::testing::ValuesIn(kFaults)),
                          [](const auto& info) {
                              return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
@@ -252,18 +237,7 @@ TEST_P(HugeLine, IsTakenWithMemoryBoundedByTheLine)
     EXPECT_LE(r.peakRssKb, boundKb);
 }
 
-std::vector<HugeInput> BuiltHugeInputs()
-{
-    std::vector<HugeInput> built;
-    for (const HugeInput& h : kHugeInputs) {
-        if (IsBuilt(h.program))
-            built.push_back(h);
-    }
-    return built;
-}
-
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HugeLine);
-INSTANTIATE_TEST_SUITE_P(Inputs, HugeLine, ::testing::ValuesIn(BuiltHugeInputs()),
+INSTANTIATE_TEST_SUITE_P(Inputs, HugeLine, ::testing::ValuesIn(kHugeInputs),
                          [](const auto& info) { return std::string(info.param.program) + "_" + info.param.name; });
 
 // An answer line that outgrows the memory a `ulimit -v` leaves: the
@@ -286,18 +260,8 @@ TEST_P(AnswerBeyondMemory, EndsThroughTheOutOfMemoryReport)
     EXPECT_TRUE(harness::IsExceptionReport(r.err, "EOutOfMemory", p.name, "Out of memory")) << r.err;
 }
 
-std::vector<Program> BuiltDialoguesWithAnswers()
-{
-    std::vector<Program> built;
-    for (const Program& p : BuiltPrograms()) {
-        if (p.name == "branchcalc" || p.name == "pointzone")
-            built.push_back(p);
-    }
-    return built;
-}
-
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AnswerBeyondMemory);
-INSTANTIATE_TEST_SUITE_P(Limited, AnswerBeyondMemory, ::testing::ValuesIn(BuiltDialoguesWithAnswers()),
+// branchcalc and pointzone, the two that read answers.
+INSTANTIATE_TEST_SUITE_P(Limited, AnswerBeyondMemory, ::testing::Values(kPrograms[0], kPrograms[1]),
                          [](const auto& info) { return info.param.name; });
 
 struct Allocation {
@@ -338,14 +302,7 @@ TEST_P(ArraysortCount, EndsThroughTheRuntimeErrorLineRightAfterThePrompt)
     EXPECT_TRUE(harness::EndsWithRuntimeErrorLine(r.out, a.code)) << r.out;
 }
 
-std::vector<Allocation> BuiltAllocations()
-{
-    return IsBuilt("arraysort") ? std::vector<Allocation>(std::begin(kAllocations), std::end(kAllocations))
-                                : std::vector<Allocation>();
-}
-
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ArraysortCount);
-INSTANTIATE_TEST_SUITE_P(Counts, ArraysortCount, ::testing::ValuesIn(BuiltAllocations()),
+INSTANTIATE_TEST_SUITE_P(Counts, ArraysortCount, ::testing::ValuesIn(kAllocations),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
