@@ -3,8 +3,6 @@
 // first.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <map>
@@ -15,7 +13,6 @@
 #include "cp866.h"
 #include "process.h"
 #include "reference_passes.h"
-#include "reports.h"
 #include "terminal.h"
 
 namespace {
@@ -150,56 +147,9 @@ TEST(ArraySortRun, DrawsEveryValueFromZeroTo999AboutEquallyOften)
     EXPECT_NE(p.first, q.first) << "two runs drew the same array";
 }
 
-struct Failing {
-    const char* count;
-    int code;
-};
-
-// Under a limit of about 200 MB the array of the largest accepted count
-// cannot be had, while the counts beyond it fail before any allocation.
-const Failing kUnderMemoryLimit[] = {
-    {"100000000", 203},
-    {"536870911", 203},
-    {"536870912", 201},
-    {"2147483647", 201},
-};
-
-std::string RuntimeErrorLine(const std::string& out, std::size_t from)
-{
-    return from <= out.size() ? out.substr(from) : std::string();
-}
-
-TEST(ArraySortRun, EndsWithTheRuntimeErrorLineWhenTheArrayCannotBeHad)
-{
-    for (const Failing& f : kUnderMemoryLimit) {
-        SCOPED_TRACE(f.count);
-        harness::RunResult r = harness::RunProgram(
-            {"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", kProgram}, std::string(f.count) + "\n\n");
-        ASSERT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(f.code)) << r.out << r.err;
-        ASSERT_TRUE(r.out.starts_with(kPrompt));
-        EXPECT_TRUE(harness::IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), f.code));
-        EXPECT_EQ(r.err, "");
-    }
-}
-
-TEST(ArraySortRun, EndsWithTheRuntimeErrorLineForABadCount)
-{
-    harness::RunResult r = harness::RunProgram({kProgram}, "abc\n7\n\n");
-    ASSERT_EQ(harness::DescribeEnd(r), "exit code 106");
-    ASSERT_TRUE(r.out.starts_with(kPrompt));
-    EXPECT_TRUE(harness::IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), 106));
-}
-
-// A standard input that cannot be read must not keep the question coming.
-TEST(ArraySortRun, EndsWithTheReadErrorWhenStandardInputIsClosed)
-{
-    harness::RunOptions options;
-    options.stdinSource = harness::StdinSource::Closed;
-    harness::RunResult r = harness::RunProgram({kProgram}, "", options);
-    ASSERT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(EBADF));
-    ASSERT_TRUE(r.out.starts_with(kPrompt));
-    EXPECT_TRUE(harness::IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), EBADF));
-}
+// The counts that end the run through the runtime-error line are
+// transcript cases, and injection tests where they need a memory limit or
+// the system's own error numbers.
 
 // On a console the second printing is on the screen while the program waits
 // for Enter, though no line end follows it.

@@ -30,6 +30,7 @@ struct Program {
     bool lineReport;    // the runtime-error line on standard output, the code as exit code
     std::string input;  // a whole dialogue that ends normally
     std::string beforeFirstRead;  // how the output ends when the first read fails
+    bool nothingElseBefore;       // and it is the whole output: the program has no banner
 };
 
 void PrintTo(const Program& p, std::ostream* os)
@@ -38,17 +39,27 @@ void PrintTo(const Program& p, std::ostream* os)
 }
 
 const Program kPrograms[] = {
-    {"branchcalc", false, "3\nN\n", "Введите X = "},
-    {"pointzone", false, "1\n1\n1\nN\n", "   Введите координату точки по оси X: "},
-    {"tabulate", false, "\n", "x=10.0000000000      y=0.0007513148\r\n"},
-    {"arcangle", false, "\n", "Ответ: угол равен  1 (рад).\r\n"},
-    {"arraysort", true, "7\n\n", "Введите количество элементов\r\n"},
+    {"branchcalc", false, "3\nN\n", "Введите X = ", false},
+    {"pointzone", false, "1\n1\n1\nN\n", "   Введите координату точки по оси X: ", false},
+    {"tabulate", false, "\n", "x=10.0000000000      y=0.0007513148\r\n", false},
+    {"arcangle", false, "\n", "Ответ: угол равен  1 (рад).\r\n", false},
+    {"arraysort", true, "7\n\n", "Введите количество элементов\r\n", true},
 };
 
 std::string Path(const std::string& program)
 {
     return kBin + "/" + program;
 }
+
+// The program run under a limit of about 200 MB of address space.
+std::vector<std::string> UnderMemoryLimit(const std::string& program)
+{
+    return {"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", Path(program)};
+}
+
+// ASan reserves terabytes of shadow address space up front and cannot start
+// under such a limit: the runs under it skip themselves in a sanitized build.
+constexpr const char* kNoLimitUnderSanitizers = "ASan cannot start under ulimit -v";
 
 std::string TempPath(const std::string& what)
 {
@@ -66,6 +77,10 @@ harness::RunResult RunWithInputFile(const std::vector<std::string>& command, con
     options.timeout = std::chrono::minutes(5);
     return harness::RunProgram(command, "", options);
 }
+
+// A full device is a transcript case of each program, which also runs
+// under Wine; what follows needs pipes and descriptors set up by hand, and
+// gives the system's own error numbers.
 
 // The report of an I/O failure with `code`: the exception report with
 // `message`, or arraysort's exit code and its line. When the first read
@@ -85,12 +100,14 @@ void ExpectIoReport(const Program& p, const harness::RunResult& r, int code, con
         EXPECT_EQ(harness::DescribeEnd(r), "exit code 1") << r.err;
         EXPECT_TRUE(harness::IsExceptionReport(r.err, "EInOutError", p.name, message)) << r.err;
     }
-    if (firstReadFails) {
+    if (firstReadFails && p.nothingElseBefore) {
+        EXPECT_EQ(out, harness::Utf8ToCp866(p.beforeFirstRead));
+    } else if (firstReadFails) {
         EXPECT_TRUE(out.ends_with(harness::Utf8ToCp866(p.beforeFirstRead))) << out;
     }
 }
 
-enum class Inject { FullDevice, PipeWithoutReader, ClosedOutput, ClosedInput, DirectoryInput };
+enum class Inject { PipeWithoutReader, ClosedOutput, ClosedInput, DirectoryInput };
 
 struct Fault {
     const char* name;
@@ -105,7 +122,6 @@ void PrintTo(const Fault& f, std::ostream* os)
 }
 
 const Fault kFaults[] = {
-    {"StdoutOnAFullDevice", Inject::FullDevice, 101, "Disk full"},
     {"StdoutIntoAPipeWithoutReader", Inject::PipeWithoutReader, EPIPE, "I/O error 32"},
     {"StdoutClosed", Inject::ClosedOutput, EBADF, "I/O error 9"},
     {"StdinClosed", Inject::ClosedInput, EBADF, "I/O error 9"},
@@ -120,11 +136,6 @@ TEST_P(EveryProgram, EndsThroughTheReportOfTheFailure)
     harness::RunOptions options;
     harness::RunResult r;
     switch (fault.inject) {
-    case Inject::FullDevice:
-        options.stdoutSink = harness::StdoutSink::File;
-        options.stdoutPath = "/dev/full";
-        r = harness::RunProgram({Path(program.name)}, program.input, options);
-        break;
     case Inject::PipeWithoutReader:
     case Inject::ClosedOutput: {
         const std::string input = TempPath("in");
@@ -248,12 +259,12 @@ TEST_P(AnswerBeyondMemory, EndsThroughTheOutOfMemoryReport)
 {
     const Program& p = GetParam();
     if (kSanitized)
-        GTEST_SKIP() << "ASan cannot start under ulimit -v: its shadow memory is reserved up front";
+        GTEST_SKIP() << kNoLimitUnderSanitizers;
     // The first number or numbers of a pass, then the answer of 160 MB.
     const std::string head = p.input.substr(0, p.input.rfind('N'));
     const std::string input = WriteHugeInput(head, "y", 160 << 20, "\n");
     const harness::RunResult r =
-        RunWithInputFile({"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", Path(p.name)}, input);
+        RunWithInputFile(UnderMemoryLimit(p.name), input);
     std::remove(input.c_str());
 
     EXPECT_EQ(harness::DescribeEnd(r), "exit code 1") << r.err;
@@ -264,11 +275,13 @@ TEST_P(AnswerBeyondMemory, EndsThroughTheOutOfMemoryReport)
 INSTANTIATE_TEST_SUITE_P(Limited, AnswerBeyondMemory, ::testing::Values(kPrograms[0], kPrograms[1]),
                          [](const auto& info) { return info.param.name; });
 
+// Under a limit of about 200 MB the array of the largest accepted count
+// cannot be had, while the counts beyond it fail before any allocation.
+// Without the limit these counts of 201 are transcript cases.
 struct Allocation {
     const char* name;
     const char* count;
     int code;
-    bool underLimit;  // run under `ulimit -v`, so that the memory cannot be had
 };
 
 void PrintTo(const Allocation& a, std::ostream* os)
@@ -277,9 +290,10 @@ void PrintTo(const Allocation& a, std::ostream* os)
 }
 
 const Allocation kAllocations[] = {
-    {"TwoToThe29", "536870912", 201, false},
-    {"LargestInteger", "2147483647", 201, false},
-    {"BeyondTheAddressSpaceLimit", "100000000", 203, true},
+    {"BeyondTheAddressSpaceLimit", "100000000", 203},
+    {"LargestAccepted", "536870911", 203},
+    {"TwoToThe29", "536870912", 201},
+    {"LargestInteger", "2147483647", 201},
 };
 
 class ArraysortCount : public ::testing::TestWithParam<Allocation> {};
@@ -287,12 +301,10 @@ class ArraysortCount : public ::testing::TestWithParam<Allocation> {};
 TEST_P(ArraysortCount, EndsThroughTheRuntimeErrorLineRightAfterThePrompt)
 {
     const Allocation& a = GetParam();
-    if (a.underLimit && kSanitized)
-        GTEST_SKIP() << "ASan cannot start under ulimit -v: its shadow memory is reserved up front";
-    std::vector<std::string> argv = {Path("arraysort")};
-    if (a.underLimit)
-        argv = {"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", Path("arraysort")};
-    const harness::RunResult r = harness::RunProgram(argv, std::string(a.count) + "\n\n");
+    if (kSanitized)
+        GTEST_SKIP() << kNoLimitUnderSanitizers;
+    const harness::RunResult r = harness::RunProgram(
+        UnderMemoryLimit("arraysort"), std::string(a.count) + "\n\n");
 
     EXPECT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(a.code)) << r.err;
     EXPECT_EQ(r.err, "");
