@@ -10,7 +10,6 @@ constexpr auto kSecondBranch = Ansi("Вторая ветвь.");
 constexpr auto kThirdBranch = Ansi("Третья ветвь.");
 constexpr auto kResultLabel = Ansi("Y = ");
 constexpr auto kOutsideDomain = Ansi("X не входит в область определения функции.");
-constexpr auto kContinue = Ansi("   Продолжим тестирование? Y/N ");
 
 // The extended value nearest to 2.1, not the double.
 constexpr long double kDivisor = 2.1L;
@@ -57,9 +56,6 @@ int main()
             CheckIO();
         }
 
-        Ask(kContinue);
-        answer = ReadAnswer();
-        SkipLine();
-        CheckIO();
+        answer = AskToContinue();
     }
 }

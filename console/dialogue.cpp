@@ -11,6 +11,7 @@ namespace {
 
 constexpr auto kFrame = Ansi("   #-------------------------------------------------------#");
 constexpr auto kSharedTitle = Ansi("   |  Организация разветвляющихся вычислительных процессов |");
+constexpr auto kContinue = Ansi("   Продолжим тестирование? Y/N ");
 
 // Whether the last number read met the end of input before its token.
 bool numberMissing = false;
@@ -179,6 +180,15 @@ __attribute__((noinline)) void Ask(const std::string& text)
     WriteText(ToConsoleText(text));
     FlushOutput();
     CheckIOAt(__builtin_return_address(0));
+}
+
+std::string AskToContinue()
+{
+    Ask(kContinue);
+    std::string answer = ReadAnswer();
+    SkipLine();
+    CheckIO();
+    return answer;
 }
 
 void WriteBanner(const std::string& title)

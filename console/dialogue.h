@@ -6,7 +6,7 @@
 
 #include "ansi.h"
 #include "onverter.h"
-#include "textfile.h"
+#include "stdfiles.h"
 
 void WriteText(const std::string& text);
 void WriteNewLine();  // CR LF, then FlushOutput
@@ -46,3 +46,9 @@ void Ask(const std::string& text);
 // the program's title line (Windows-1251, recoded here), the title line all
 // of them share, the Frame line again; one check after each line.
 void WriteBanner(const std::string& title);
+
+// The continuation prompt of the programs that repeat their dialogue: Ask
+// of "   Продолжим тестирование? Y/N ", then ReadAnswer, SkipLine and
+// CheckIO. Gives the answer, on which the dialogue runs again only when it
+// is exactly "Y" or "y".
+std::string AskToContinue();

@@ -5,7 +5,7 @@
 #include "failure.h"
 #include "numtext.h"
 #include "os.h"
-#include "textfile.h"
+#include "stdfiles.h"
 
 static std::string IoMessage(int code)
 {

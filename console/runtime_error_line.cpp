@@ -7,7 +7,7 @@
 
 #include "failure.h"
 #include "os.h"
-#include "textfile.h"
+#include "stdfiles.h"
 
 namespace {
 

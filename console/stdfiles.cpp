@@ -1,4 +1,4 @@
-#include "textfile.h"
+#include "stdfiles.h"
 
 #include <cstring>
 
