@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "dialogue.h"
-#include "failure.h"
 #include "parity_sort.h"
 
 constexpr auto kCountPrompt = Ansi("Введите количество элементов");
 constexpr auto kHeading = Ansi("Массив A:");
-
-// "Read beyond end of file": once the input has ended no count can come,
-// and asking again would never stop.
-constexpr int kReadBeyondEnd = 100;
 
 using TDar = std::vector<std::int32_t>;
 
@@ -56,8 +51,10 @@ int main()
         n = ReadInteger();
         SkipLine();
         CheckIO();
+        // Once the input has ended no count can come, and asking again
+        // would never stop.
         if (n <= 0 && NumberMetEnd()) {
-            InOutRes = kReadBeyondEnd;
+            SetReadBeyondEnd();
             CheckIO();
         }
     } while (n <= 0);

@@ -5,6 +5,7 @@
 
 #include "failure.h"
 #include "numtext.h"
+#include "stdfiles.h"
 #include "tokens.h"
 
 namespace {
@@ -12,6 +13,8 @@ namespace {
 constexpr auto kFrame = Ansi("   #-------------------------------------------------------#");
 constexpr auto kSharedTitle = Ansi("   |  Организация разветвляющихся вычислительных процессов |");
 constexpr auto kContinue = Ansi("   Продолжим тестирование? Y/N ");
+
+constexpr int kReadBeyondEnd = 100;
 
 // Whether the last number read met the end of input before its token.
 bool numberMissing = false;
@@ -88,11 +91,6 @@ void WriteChar(char c)
     PutBytes(&c, 1);
 }
 
-void FlushOutput()
-{
-    FlushIfDevice();
-}
-
 __attribute__((noinline)) long double ReadReal()
 {
     numberMissing = !SkipBlanks();
@@ -161,6 +159,11 @@ void SkipLine()
 bool NumberMetEnd()
 {
     return numberMissing;
+}
+
+void SetReadBeyondEnd()
+{
+    InOutRes = kReadBeyondEnd;
 }
 
 __attribute__((noinline)) void CheckIO()

@@ -14,6 +14,7 @@
 #include "dialogue.h"
 #include "failure.h"
 #include "numtext.h"
+#include "stdfiles.h"
 #include "tokens.h"
 
 namespace {
@@ -176,7 +177,7 @@ void Agree(int op)
 {
     if (InOutRes != model.io)
         Fail("the I/O result differs", op);
-    if (InputEnded() != model.ended)
+    if (EndOfInput() != model.ended)
         Fail("the end of input differs", op);
     if (sys.readsAtEnd > 1)
         Fail("the system was read again after the end of input", op);

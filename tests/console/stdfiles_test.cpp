@@ -6,6 +6,7 @@
 
 #include "dialogue.h"
 #include "report_matchers.h"
+#include "stdfiles.h"
 
 namespace {
 
@@ -165,6 +166,15 @@ TEST_F(StdFiles, ANumberReadMeetsTheEndOnlyWhenNoTokenIsLeft)
         EXPECT_EQ(NumberMetEnd(), row.secondMetEnd) << row.input;
         EXPECT_EQ(InOutRes, 0);
     }
+}
+
+TEST_F(StdFiles, ReadBeyondEndIsStoredForTheNextCheck)
+{
+    Start("");
+    SetReadBeyondEnd();
+    EXPECT_EQ(InOutRes, 100);
+    EXPECT_EXIT(CheckIO(), ::testing::ExitedWithCode(1),
+                harness::IsExceptionReportOf("EInOutError", kModule, "Read beyond end of file"));
 }
 
 TEST_F(StdFiles, AFailedReadSetsTheIoResultAndEndsTheInput)
