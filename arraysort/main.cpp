@@ -22,14 +22,14 @@ TDar A;
 std::int32_t n, i;
 
 // Either failure is charged to the caller.
-[[gnu::noinline]] void SetLength(TDar& array, std::int32_t length)
+REPORTS_CALLER void SetLength(TDar& array, std::int32_t length)
 {
     if (length > kLongestArray)
-        RunError(Failure::RangeError, 0, __builtin_return_address(0));
+        RunError(Failure::RangeError, 0, OS_CALLER_SITE());
     try {
         array.resize(static_cast<std::size_t>(length));
     } catch (const std::bad_alloc&) {
-        RunError(Failure::OutOfMemory, 0, __builtin_return_address(0));
+        RunError(Failure::OutOfMemory, 0, OS_CALLER_SITE());
     }
 }
 

@@ -91,7 +91,7 @@ void WriteChar(char c)
     PutBytes(&c, 1);
 }
 
-__attribute__((noinline)) long double ReadReal()
+REPORTS_CALLER long double ReadReal()
 {
     numberMissing = !SkipBlanks();
     if (numberMissing)
@@ -103,7 +103,7 @@ __attribute__((noinline)) long double ReadReal()
     }
     // Beyond the extended range no double store could take it either.
     if (IsInfinite(token.value))
-        RunError(Failure::Overflow, 0, __builtin_return_address(0));
+        RunError(Failure::Overflow, 0, OS_CALLER_SITE());
     return token.value;
 }
 
@@ -120,7 +120,7 @@ std::int32_t ReadInteger()
     return token.value;
 }
 
-__attribute__((noinline)) std::string ReadAnswer()
+REPORTS_CALLER std::string ReadAnswer()
 {
     std::string answer;
     for (;;) {
@@ -139,7 +139,7 @@ __attribute__((noinline)) std::string ReadAnswer()
         try {
             answer.push_back(static_cast<char>(b));
         } catch (const std::bad_alloc&) {
-            RunError(Failure::OutOfMemory, 0, __builtin_return_address(0));
+            RunError(Failure::OutOfMemory, 0, OS_CALLER_SITE());
         }
     }
 }
@@ -166,23 +166,23 @@ void SetReadBeyondEnd()
     InOutRes = kReadBeyondEnd;
 }
 
-__attribute__((noinline)) void CheckIO()
+REPORTS_CALLER void CheckIO()
 {
-    CheckIOAt(__builtin_return_address(0));
+    CheckIOAt(OS_CALLER_SITE());
 }
 
-__attribute__((noinline)) void SayLine(const std::string& text)
+REPORTS_CALLER void SayLine(const std::string& text)
 {
     WriteText(ToConsoleText(text));
     WriteNewLine();
-    CheckIOAt(__builtin_return_address(0));
+    CheckIOAt(OS_CALLER_SITE());
 }
 
-__attribute__((noinline)) void Ask(const std::string& text)
+REPORTS_CALLER void Ask(const std::string& text)
 {
     WriteText(ToConsoleText(text));
     FlushOutput();
-    CheckIOAt(__builtin_return_address(0));
+    CheckIOAt(OS_CALLER_SITE());
 }
 
 std::string AskToContinue()
