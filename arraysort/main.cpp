@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "dialogue.h"
-#include "failure.h"
 #include "parity_sort.h"
 
 constexpr auto kCountPrompt = Ansi("Введите количество элементов");
 constexpr auto kHeading = Ansi("Массив A:");
-
-// "Read beyond end of file": once the input has ended no count can come,
-// and asking again would never stop.
-constexpr int kReadBeyondEnd = 100;
 
 using TDar = std::vector<std::int32_t>;
 
@@ -27,14 +22,14 @@ TDar A;
 std::int32_t n, i;
 
 // Either failure is charged to the caller.
-[[gnu::noinline]] void SetLength(TDar& array, std::int32_t length)
+REPORTS_CALLER void SetLength(TDar& array, std::int32_t length)
 {
     if (length > kLongestArray)
-        RunError(Failure::RangeError, 0, __builtin_return_address(0));
+        RunError(Failure::RangeError, 0, OS_CALLER_SITE());
     try {
         array.resize(static_cast<std::size_t>(length));
     } catch (const std::bad_alloc&) {
-        RunError(Failure::OutOfMemory, 0, __builtin_return_address(0));
+        RunError(Failure::OutOfMemory, 0, OS_CALLER_SITE());
     }
 }
 
@@ -56,8 +51,10 @@ int main()
         n = ReadInteger();
         SkipLine();
         CheckIO();
-        if (n <= 0 && EndOfInput()) {
-            InOutRes = kReadBeyondEnd;
+        // Once the input has ended no count can come, and asking again
+        // would never stop.
+        if (n <= 0 && NumberMetEnd()) {
+            SetReadBeyondEnd();
             CheckIO();
         }
     } while (n <= 0);

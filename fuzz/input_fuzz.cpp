@@ -15,6 +15,7 @@
 #include "extended.h"
 #include "failure.h"
 #include "numtext.h"
+#include "stdfiles.h"
 #include "tokens.h"
 
 namespace {
