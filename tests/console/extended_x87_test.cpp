@@ -524,7 +524,9 @@ public:
     explicit Tally(const char* name) : name_(name) {}
     ~Tally()
     {
-        std::printf("[ x87      ] %-10s %ld operations, %ld mismatches\n", name_, count_, mismatches_);
+        std::printf("[ x87      ] %-8s %9ld operations, %ld mismatches; x87 results: %ld invalid, %ld zero-divide, "
+                    "%ld overflow, %ld denormal, %ld zero\n",
+                    name_, count_, mismatches_, invalid_, zeroDivide_, overflow_, denormal_, zero_);
         EXPECT_EQ(mismatches_, 0) << name_;
     }
     Tally(const Tally&) = delete;
@@ -539,10 +541,30 @@ public:
             ADD_FAILURE() << name_ << ": " << describe();
     }
 
+    // What the x87 gave, to show how often the operands reach the edges.
+    void Note(unsigned flags, bool denormal, bool zero)
+    {
+        invalid_ += (flags & fpflag::kInvalid) != 0;
+        zeroDivide_ += (flags & fpflag::kZeroDivide) != 0;
+        overflow_ += (flags & fpflag::kOverflow) != 0;
+        denormal_ += denormal;
+        zero_ += zero;
+    }
+
+    void Note(unsigned flags, Extended result)
+    {
+        Note(flags, result.exponent == 0 && result.significand != 0, result.exponent == 0 && result.significand == 0);
+    }
+
 private:
     const char* name_;
     long count_ = 0;
     long mismatches_ = 0;
+    long invalid_ = 0;
+    long zeroDivide_ = 0;
+    long overflow_ = 0;
+    long denormal_ = 0;
+    long zero_ = 0;
 };
 
 using Binary = Extended (*)(Extended, Extended);
@@ -554,6 +576,7 @@ void CheckBinary(Tally& tally, Binary soft, X87Binary hard, Extended a, Extended
     const Extended want = hard(a, b, hardFlags);
     ExtendedFlags = 0;
     const Extended got = soft(a, b);
+    tally.Note(hardFlags, want);
     tally.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
         return Show(a) + " , " + Show(b) + ": x87 " + Show(want) + " flags " + std::to_string(hardFlags) +
                ", software " + Show(got) + " flags " + std::to_string(ExtendedFlags);
@@ -638,6 +661,7 @@ TEST(ExtendedX87, Comparisons)
             ExtendedFlags = 0;
             got[k] = soft[k](a, b);
             gotFlags[k] = ExtendedFlags;
+            tallies[k].Note(wantFlags[k], false, false);
             tallies[k].Check(got[k] == want[k] && gotFlags[k] == wantFlags[k], [&] {
                 return Show(a) + " , " + Show(b) + ": x87 " + std::to_string(want[k]) + " flags " +
                        std::to_string(wantFlags[k]) + ", software " + std::to_string(got[k]) + " flags " +
@@ -653,6 +677,7 @@ void CheckUnary(Tally& tally, Extended (*soft)(Extended), Extended (*hard)(Exten
     const Extended want = hard(a, hardFlags);
     ExtendedFlags = 0;
     const Extended got = soft(a);
+    tally.Note(hardFlags, want);
     tally.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
         return Show(a) + ": x87 " + Show(want) + " flags " + std::to_string(hardFlags) + ", software " + Show(got) +
                " flags " + std::to_string(ExtendedFlags);
@@ -688,18 +713,21 @@ TEST(ExtendedX87, FromIntegersAndDoubles)
         Extended want = X87FromInt32(narrow, hardFlags);
         ExtendedFlags = 0;
         Extended got = Extended(narrow);
+        int32.Note(hardFlags, want);
         int32.Check(SameBits(got, want) && ExtendedFlags == hardFlags,
                     [&] { return std::to_string(narrow) + ": x87 " + Show(want) + ", software " + Show(got); });
 
         want = X87FromInt64(wide, hardFlags);
         ExtendedFlags = 0;
         got = Extended(wide);
+        int64.Note(hardFlags, want);
         int64.Check(SameBits(got, want) && ExtendedFlags == hardFlags,
                     [&] { return std::to_string(wide) + ": x87 " + Show(want) + ", software " + Show(got); });
 
         want = X87FromDouble(real, hardFlags);
         ExtendedFlags = 0;
         got = Extended(real);
+        fromDouble.Note(hardFlags, want);
         fromDouble.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
             return std::to_string(std::bit_cast<std::uint64_t>(real)) + ": x87 " + Show(want) + " flags " +
                    std::to_string(hardFlags) + ", software " + Show(got) + " flags " + std::to_string(ExtendedFlags);
@@ -718,6 +746,10 @@ TEST(ExtendedX87, ToDouble)
         const std::uint64_t want = X87ToDouble(a, hardFlags);
         ExtendedFlags = 0;
         const std::uint64_t got = std::bit_cast<std::uint64_t>(ToDouble(a));
+        constexpr std::uint64_t kDoubleExponent = std::uint64_t{0x7FF} << 52;
+        constexpr std::uint64_t kDoubleMagnitude = ~(std::uint64_t{1} << 63);
+        toDouble.Note(hardFlags, (want & kDoubleExponent) == 0 && (want & kDoubleMagnitude) != 0,
+                      (want & kDoubleMagnitude) == 0);
         toDouble.Check(got == want && ExtendedFlags == hardFlags, [&] {
             char text[100];
             std::snprintf(text, sizeof text, ": x87 %016llX flags %u, software %016llX flags %u",
