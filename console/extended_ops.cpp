@@ -9,11 +9,6 @@ using namespace extended_parts;
 
 namespace {
 
-Extended Infinity(bool sign)
-{
-    return Extended::Bits(sign, Extended::kExponentAll, Extended::kIntegerBit);
-}
-
 Extended Zero(bool sign)
 {
     return Extended::Bits(sign, 0, 0);
