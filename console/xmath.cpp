@@ -179,8 +179,9 @@ void Negate(std::uint64_t* words, int count)
 // |x| reduced by pi/2 (Payne and Hanek). With x = m 2^q, x 2/pi modulo 4
 // needs the bits of 2/pi from the weight 2^(1-q-64) down: the earlier ones
 // give multiples of 4. Eight words from there give a product whose part
-// below the point is exact to 2^-320, far below the nearest that any
-// extended value comes to a multiple of pi/2.
+// below the point is exact to 2^-320, while no extended value comes nearer
+// to a multiple of pi/2 than about 2^-76 (the test searching every binade
+// by continued fractions finds none), so r keeps its 128 bits.
 Reduced ReducedByHalfPi(Extended x)
 {
     Wide w = WideFromExtended(x);

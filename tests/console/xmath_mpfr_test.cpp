@@ -1,0 +1,504 @@
+// Sin, Cos, Exp and Ln against MPFR: MPFR at 64 bits with the exponent range
+// of the extended format and its denormals gives the correctly rounded
+// result, which ours must match bit for bit; MPFR at 200 bits gives the
+// error in ulps and how close the true value lies to a midpoint. The count
+// of random arguments per range is XMATH_MPFR_COUNT (20000 by default).
+#include <cstdint>  // before mpfr.h, for its functions on intmax_t
+
+#include <mpfr.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "extended.h"
+#include "xmath.h"
+#include "xmath_tables.h"
+#include "xmath_tables_mpfr.h"
+
+namespace {
+
+using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+using OurFunction = Extended (*)(Extended);
+
+struct Function {
+    const char* name;
+    OurFunction ours;
+    MpfrFunction mpfr;
+};
+
+const Function kSin{"Sin", Sin, mpfr_sin};
+const Function kCos{"Cos", Cos, mpfr_cos};
+const Function kExp{"Exp", Exp, mpfr_exp};
+const Function kLn{"Ln", Ln, mpfr_log};
+
+constexpr int kLeastNormal = 1 - Extended::kBias;  // 2^-16382
+
+long Count()
+{
+    const char* text = std::getenv("XMATH_MPFR_COUNT");
+    long count = text != nullptr ? std::atol(text) : 0;
+    return count > 0 ? count : 20000;
+}
+
+// The extended format's range for MPFR, whose significands lie in [1/2, 1):
+// the largest finite value is below 2^16384 and the least denormal is
+// 2^-16445, which mpfr_subnormalize keeps on the grid of 64-bit precision.
+class ExtendedRange {
+public:
+    ExtendedRange() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax())
+    {
+        mpfr_set_emin(-16444);
+        mpfr_set_emax(16384);
+    }
+    ~ExtendedRange()
+    {
+        mpfr_set_emin(emin_);
+        mpfr_set_emax(emax_);
+    }
+    ExtendedRange(const ExtendedRange&) = delete;
+    ExtendedRange& operator=(const ExtendedRange&) = delete;
+
+private:
+    mpfr_exp_t emin_;
+    mpfr_exp_t emax_;
+};
+
+void ToMpfr(mpfr_ptr r, Extended x)
+{
+    if (x.exponent == Extended::kExponentAll) {
+        if (x.significand << 1 == 0)
+            mpfr_set_inf(r, x.sign ? -1 : 1);
+        else
+            mpfr_set_nan(r);
+        return;
+    }
+    int exponent = (x.exponent == 0 ? 1 : x.exponent) - Extended::kBias - 63;
+    mpfr_set_uj_2exp(r, x.significand, exponent, MPFR_RNDN);  // exact
+    if (x.sign)
+        mpfr_neg(r, r, MPFR_RNDN);
+}
+
+// r holds a value of the format already.
+Extended FromMpfr(mpfr_srcptr r)
+{
+    bool sign = mpfr_signbit(r) != 0;
+    if (mpfr_nan_p(r))
+        return Extended::Bits(sign, Extended::kExponentAll, 0xC000000000000000);
+    if (mpfr_inf_p(r))
+        return Extended::Bits(sign, Extended::kExponentAll, Extended::kIntegerBit);
+    if (mpfr_zero_p(r))
+        return Extended::Bits(sign, 0, 0);
+    long exponent = mpfr_get_exp(r) - 1;  // the weight of the leading bit
+    long scale = exponent < kLeastNormal ? kLeastNormal : exponent;
+    mpfr_t magnitude;
+    mpfr_init2(magnitude, 64);
+    mpfr_abs(magnitude, r, MPFR_RNDN);
+    mpfr_mul_2si(magnitude, magnitude, 63 - scale, MPFR_RNDN);
+    std::uint64_t significand = mpfr_get_uj(magnitude, MPFR_RNDN);
+    mpfr_clear(magnitude);
+    auto biased = static_cast<std::uint16_t>(exponent < kLeastNormal ? 0 : exponent + Extended::kBias);
+    return Extended::Bits(sign, biased, significand);
+}
+
+// The correctly rounded result.
+Extended Correct(const Function& f, Extended x)
+{
+    mpfr_t in, out;
+    mpfr_inits2(64, in, out, static_cast<mpfr_ptr>(nullptr));
+    ToMpfr(in, x);
+    int ternary = f.mpfr(out, in, MPFR_RNDN);
+    ternary = mpfr_check_range(out, ternary, MPFR_RNDN);
+    mpfr_subnormalize(out, ternary, MPFR_RNDN);
+    // MPFR's NaN has no sign; the unit's answer to an invalid operand is
+    // the real indefinite.
+    Extended result = mpfr_nan_p(out) && !IsNaN(x) ? Extended::Bits(true, Extended::kExponentAll, 0xC000000000000000)
+                                                   : FromMpfr(out);
+    mpfr_clears(in, out, static_cast<mpfr_ptr>(nullptr));
+    return result;
+}
+
+bool SameBits(Extended a, Extended b)
+{
+    return a.sign == b.sign && a.exponent == b.exponent && a.significand == b.significand;
+}
+
+std::string Text(Extended x)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%c%04X:%016llX", x.sign ? '-' : '+', x.exponent,
+                  static_cast<unsigned long long>(x.significand));
+    return buffer;
+}
+
+struct Tally {
+    long count = 0;
+    long misrounded = 0;
+    double worst_ulps = 0;
+    double closest_midpoint = 1;  // in ulps, of the true value
+    Extended closest_argument;
+};
+
+// Checks one argument: the bits against MPFR's, and from the value at 200
+// bits the error in ulps and the distance to the nearest midpoint.
+void Check(const Function& f, Extended x, Tally& tally)
+{
+    Extended ours = f.ours(x);
+    Extended want = Correct(f, x);
+    ++tally.count;
+    if (!SameBits(ours, want)) {
+        ++tally.misrounded;
+        ADD_FAILURE() << f.name << "(" << Text(x) << ") gives " << Text(ours) << ", not " << Text(want);
+    }
+    if (want.exponent == 0 || want.exponent == Extended::kExponentAll)
+        return;  // zero, denormal or beyond the range: the bits say it all
+    mpfr_t in, exact, ulps;
+    mpfr_init2(in, 64);
+    mpfr_inits2(200, exact, ulps, static_cast<mpfr_ptr>(nullptr));
+    ToMpfr(in, x);
+    f.mpfr(exact, in, MPFR_RNDN);
+    const long ulp_exponent = static_cast<long>(ours.exponent) - Extended::kBias - 63;
+    Extended magnitude = ours;
+    magnitude.sign = false;
+    ToMpfr(ulps, magnitude);
+    mpfr_abs(exact, exact, MPFR_RNDN);
+    mpfr_sub(ulps, exact, ulps, MPFR_RNDN);
+    mpfr_mul_2si(ulps, ulps, -ulp_exponent, MPFR_RNDN);
+    double error = std::fabs(mpfr_get_d(ulps, MPFR_RNDN));
+    tally.worst_ulps = std::max(tally.worst_ulps, error);
+    // The distance of exact / ulp from the nearest half, with the ulp of
+    // the binade of the exact value.
+    long exact_exponent = mpfr_get_exp(exact) - 1 - 63;
+    mpfr_mul_2si(ulps, exact, -exact_exponent, MPFR_RNDN);
+    mpfr_frac(ulps, ulps, MPFR_RNDN);
+    double midpoint = std::fabs(mpfr_get_d(ulps, MPFR_RNDN) - 0.5);
+    if (midpoint < tally.closest_midpoint) {
+        tally.closest_midpoint = midpoint;
+        tally.closest_argument = x;
+    }
+    mpfr_clears(in, exact, ulps, static_cast<mpfr_ptr>(nullptr));
+}
+
+void Report(const Function& f, const char* range, const Tally& t)
+{
+    std::printf("%-4s %-34s %9ld checked, %ld misrounded, worst %.9f ulp, nearest midpoint %.3g ulp at %s\n",
+                f.name, range, t.count, t.misrounded, t.worst_ulps, t.closest_midpoint,
+                Text(t.closest_argument).c_str());
+}
+
+std::mt19937_64& Random()
+{
+    static std::mt19937_64 random(20261222);
+    return random;
+}
+
+// A value near a uniform draw from [low, high], with all 64 bits random.
+Extended Uniform(double low, double high)
+{
+    std::uniform_real_distribution<double> draw(low, high);
+    Extended x(draw(Random()));
+    if (x.exponent != 0)
+        x.significand ^= Random()() & 0x7FF;
+    return x;
+}
+
+// A finite value of the whole format: random sign, exponent and significand.
+Extended AnyFinite()
+{
+    std::uint64_t bits = Random()();
+    auto exponent = static_cast<std::uint16_t>(Random()() % Extended::kExponentAll);
+    std::uint64_t significand = exponent == 0 ? bits >> 1 : bits | Extended::kIntegerBit;
+    return Extended::Bits((Random()() & 1) != 0, exponent, significand);
+}
+
+// A value whose binade is drawn uniformly from [2^least, 2^most).
+Extended AnyBinade(int least, int most, bool sign)
+{
+    std::uniform_int_distribution<int> binade(least, most - 1);
+    auto exponent = static_cast<std::uint16_t>(binade(Random()) + Extended::kBias);
+    return Extended::Bits(sign, exponent, Random()() | Extended::kIntegerBit);
+}
+
+void Sweep(const Function& f, const char* range, long count, const std::function<Extended()>& draw)
+{
+    ExtendedRange extended_range;
+    Tally tally;
+    for (long i = 0; i < count && tally.misrounded < 10; ++i)
+        Check(f, draw(), tally);
+    Report(f, range, tally);
+    EXPECT_EQ(tally.misrounded, 0);
+    EXPECT_LE(tally.worst_ulps, 0.5 + 1e-9);
+}
+
+TEST(XmathMpfr, ExpOverTheRangesOfThePrograms)
+{
+    long n = Count();
+    Sweep(kExp, "[-11400, 11400]", n, [] { return Uniform(-11400, 11400); });
+    Sweep(kExp, "[20, 90]", n, [] { return Uniform(20, 90); });
+    Sweep(kExp, "[600, 716]", n, [] { return Uniform(600, 716); });
+    Sweep(kExp, "[-1, 1]", n, [] { return Uniform(-1, 1); });
+    Sweep(kExp, "|x| in [2^-80, 2^-20]", n, [] { return AnyBinade(-80, -20, (Random()() & 1) != 0); });
+}
+
+TEST(XmathMpfr, SinAndCosOverTheRangesOfThePrograms)
+{
+    long n = Count();
+    for (const Function* f : {&kSin, &kCos}) {
+        Sweep(*f, "[-1e5, 1e5]", n, [] { return Uniform(-1e5, 1e5); });
+        Sweep(*f, "[-10, 10]", n, [] { return Uniform(-10, 10); });
+        Sweep(*f, "|x| in [2^-40, 2^64]", n, [] { return AnyBinade(-40, 64, (Random()() & 1) != 0); });
+    }
+    Sweep(kCos, "[6, 8]", n, [] { return Uniform(6, 8); });
+}
+
+TEST(XmathMpfr, LnOverTheRangesOfThePrograms)
+{
+    long n = Count();
+    Sweep(kLn, "[1, 11]", n, [] { return Uniform(1, 11); });
+    Sweep(kLn, "[0.5, 2]", n, [] { return Uniform(0.5, 2); });
+    Sweep(kLn, "every positive finite value", n, [] {
+        Extended x = AnyFinite();
+        x.sign = false;
+        return x;
+    });
+}
+
+// Huge arguments make MPFR's own reduction slow: a tenth of the count.
+TEST(XmathMpfr, EveryFunctionOverTheWholeFormat)
+{
+    long n = Count();
+    Sweep(kExp, "the whole format", n, AnyFinite);
+    Sweep(kLn, "the whole format", n, AnyFinite);
+    Sweep(kSin, "the whole format", std::max(1L, n / 10), AnyFinite);
+    Sweep(kCos, "the whole format", std::max(1L, n / 10), AnyFinite);
+}
+
+// Where the true value is nearly a short binary fraction, the midpoint is
+// missed only by the next term of the series: exp x = 1 + x + x^2/2 near
+// 0, cos x = 1 - x^2/2 near 0, ln(1 + u) = u - u^2/2 near 1.
+TEST(XmathMpfr, ValuesNextToShortFractions)
+{
+    ExtendedRange extended_range;
+    Tally exp_tally, cos_tally, sin_tally, ln_tally;
+    for (int e = -100; e <= -20; ++e) {
+        for (std::uint64_t k : {1ull, 3ull, 5ull, 7ull, 0xFFFFull, 0x8000000000000001ull}) {
+            for (bool sign : {false, true}) {
+                int zeros = std::countl_zero(k);
+                Extended x = Extended::Bits(sign, static_cast<std::uint16_t>(e + Extended::kBias), k << zeros);
+                Check(kExp, x, exp_tally);
+                Check(kCos, x, cos_tally);
+                Check(kSin, x, sin_tally);
+            }
+        }
+    }
+    // 1 + k 2^-63 and 1 - k 2^-64, among them the k = 2^a m (m odd, in
+    // [2^a, 2^(a+1))) for which u - u^2/2 is a midpoint.
+    for (std::uint64_t k = 1; k < 5000; ++k) {
+        Check(kLn, Extended::Bits(false, Extended::kBias, Extended::kIntegerBit + k), ln_tally);
+        Check(kLn, Extended::Bits(false, Extended::kBias - 1, 0 - 2 * k), ln_tally);
+    }
+    Report(kExp, "1 + x", exp_tally);
+    Report(kCos, "1 - x^2/2", cos_tally);
+    Report(kSin, "x - x^3/6", sin_tally);
+    Report(kLn, "u - u^2/2", ln_tally);
+    EXPECT_EQ(exp_tally.misrounded + cos_tally.misrounded + sin_tally.misrounded + ln_tally.misrounded, 0);
+}
+
+// Arguments close to multiples of pi/2, where the reduction cancels most
+// bits: for each binade the 64-bit m with m 2^e 2/pi nearest to an
+// integer, from the continued fraction of the fractional part of
+// 2^e 2/pi, and the extended values nearest to k pi/2.
+TEST(XmathMpfr, ArgumentsNearMultiplesOfHalfPi)
+{
+    ExtendedRange extended_range;
+    Tally sin_tally, cos_tally;
+    mpfr_t two_over_pi, scaled, gamma, rest, term;
+    mpfr_inits2(16384 + 512, two_over_pi, scaled, static_cast<mpfr_ptr>(nullptr));
+    mpfr_inits2(256, gamma, rest, term, static_cast<mpfr_ptr>(nullptr));
+    mpfr_const_pi(two_over_pi, MPFR_RNDN);
+    mpfr_ui_div(two_over_pi, 2, two_over_pi, MPFR_RNDN);
+    long step = Count() >= 1000000 ? 1 : 61;
+    int closest = 0;
+    Extended closest_argument;
+    for (long binade = -1; binade <= 16383; binade += step) {
+        long e = binade - 63;  // x = m 2^e
+        mpfr_mul_2si(scaled, two_over_pi, e, MPFR_RNDN);
+        mpfr_frac(gamma, scaled, MPFR_RNDN);
+        // Convergent denominators q of gamma, kept while below 2^64.
+        std::uint64_t q_before = 0, q = 1, best = 1;
+        mpfr_set(rest, gamma, MPFR_RNDN);
+        for (int i = 0; i < 100 && !mpfr_zero_p(rest); ++i) {
+            mpfr_ui_div(rest, 1, rest, MPFR_RNDN);  // 256 bits carry the first 100 terms
+            mpfr_floor(term, rest);
+            mpfr_sub(rest, rest, term, MPFR_RNDN);
+            if (mpfr_cmp_ui(term, 1u << 30) > 0)
+                break;
+            unsigned long a = mpfr_get_ui(term, MPFR_RNDN);
+            if (q > (UINT64_MAX - q_before) / a)
+                break;
+            std::uint64_t next = a * q + q_before;
+            q_before = q;
+            q = next;
+            best = q;
+        }
+        std::uint64_t m = best >= (1ull << 63) ? best : best * (UINT64_MAX / best);
+        if (m < (1ull << 63))
+            continue;
+        Extended x = Extended::Bits(false, static_cast<std::uint16_t>(binade + Extended::kBias), m);
+        Check(kSin, x, sin_tally);
+        Check(kCos, x, cos_tally);
+        // How close x comes to k pi/2: the smaller of |sin x|, |cos x|.
+        Extended s = Sin(x), c = Cos(x);
+        int nearest = std::min(s.exponent, c.exponent) - Extended::kBias;
+        if (nearest < closest) {
+            closest = nearest;
+            closest_argument = x;
+        }
+    }
+    std::printf("Sin, Cos: nearest approach to a multiple of pi/2 is below 2^%d, at %s\n", closest + 1,
+                Text(closest_argument).c_str());
+    mpfr_clears(two_over_pi, scaled, gamma, rest, term, static_cast<mpfr_ptr>(nullptr));
+    mpfr_t half_pi, multiple;
+    mpfr_inits2(64, half_pi, multiple, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_prec(half_pi, 300);
+    mpfr_const_pi(half_pi, MPFR_RNDN);
+    mpfr_div_2ui(half_pi, half_pi, 1, MPFR_RNDN);
+    for (unsigned long k = 1; k <= 100000; k += (k < 1000 ? 1 : 997)) {
+        mpfr_mul_ui(multiple, half_pi, k, MPFR_RNDN);
+        for (int ulps = -2; ulps <= 2; ++ulps) {
+            Extended x = FromMpfr(multiple);
+            x.significand += static_cast<std::uint64_t>(ulps);
+            Check(kSin, x, sin_tally);
+            Check(kCos, x, cos_tally);
+        }
+    }
+    mpfr_clears(half_pi, multiple, static_cast<mpfr_ptr>(nullptr));
+    Report(kSin, "near multiples of pi/2", sin_tally);
+    Report(kCos, "near multiples of pi/2", cos_tally);
+    EXPECT_EQ(sin_tally.misrounded + cos_tally.misrounded, 0);
+}
+
+// Arguments whose true values lie nearest to a midpoint among many
+// scanned: each function over a range of the programs, the closest kept.
+TEST(XmathMpfr, ArgumentsNearestToMidpoints)
+{
+    ExtendedRange extended_range;
+    struct Scan {
+        const Function* f;
+        double low, high;
+    };
+    const Scan scans[] = {{&kExp, 0, 90}, {&kSin, 0, 1e5}, {&kCos, 6, 8}, {&kLn, 1, 11}};
+    long scanned = 5 * Count();
+    for (const Scan& s : scans) {
+        struct Near {
+            double distance;
+            Extended x;
+        };
+        std::vector<Near> nearest;
+        mpfr_t in, exact;
+        mpfr_init2(in, 64);
+        mpfr_init2(exact, 200);
+        for (long i = 0; i < scanned; ++i) {
+            Extended x = Uniform(s.low, s.high);
+            ToMpfr(in, x);
+            s.f->mpfr(exact, in, MPFR_RNDN);
+            mpfr_abs(exact, exact, MPFR_RNDN);
+            mpfr_mul_2si(exact, exact, 64 - mpfr_get_exp(exact), MPFR_RNDN);
+            mpfr_frac(exact, exact, MPFR_RNDN);
+            nearest.push_back({std::fabs(mpfr_get_d(exact, MPFR_RNDN) - 0.5), x});
+        }
+        mpfr_clears(in, exact, static_cast<mpfr_ptr>(nullptr));
+        std::size_t kept = std::min<std::size_t>(nearest.size(), 100);
+        std::partial_sort(nearest.begin(), nearest.begin() + static_cast<long>(kept), nearest.end(),
+                          [](const Near& a, const Near& b) { return a.distance < b.distance; });
+        Tally tally;
+        for (std::size_t i = 0; i < kept; ++i)
+            Check(*s.f, nearest[i].x, tally);
+        Report(*s.f, "nearest to midpoints", tally);
+        EXPECT_EQ(tally.misrounded, 0);
+    }
+}
+
+// The constant tables of console/xmath_tables.cpp are the bits MPFR gives.
+TEST(XmathMpfr, TablesHoldTheBitsOfTheirConstants)
+{
+    struct Table {
+        TableConstant which;
+        const std::uint64_t* words;
+        int count;
+    };
+    const Table tables[] = {{TableConstant::kTwoOverPi, kTwoOverPi, kTwoOverPiWords},
+                            {TableConstant::kPiOverFour, kPiOverFour, kConstantWords},
+                            {TableConstant::kLn2, kLn2, kConstantWords}};
+    for (const Table& t : tables) {
+        std::vector<std::uint64_t> want = ConstantWords(t.which, t.count);
+        for (int i = 0; i < t.count; ++i)
+            ASSERT_EQ(t.words[i], want[static_cast<std::size_t>(i)]) << "word " << i;
+    }
+}
+
+// One step of an expression as the x87 unit computes it: the exact result
+// rounded to 64 bits in the extended range.
+void Step(mpfr_ptr r, int ternary)
+{
+    ternary = mpfr_check_range(r, ternary, MPFR_RNDN);
+    mpfr_subnormalize(r, ternary, MPFR_RNDN);
+}
+
+// branchcalc at X = 25.88323, in its third branch: F = 2 X / (X - 9) stored
+// to double, Y = (exp X + sin(F X)) / (X - 2) stored to double and written
+// with 7 decimals.
+TEST(XmathMpfr, BranchcalcAtAKnownArgument)
+{
+    ExtendedRange extended_range;
+    const double X = 25.88323;
+    Extended x(X);
+    double F = ToDouble(Extended(2) * x / (x - Extended(9)));
+    double Y = ToDouble((Exp(x) + Sin(Extended(F) * x)) / (x - Extended(2)));
+
+    mpfr_t mx, mf, product, sine, power, sum, divisor, quotient;
+    mpfr_inits2(64, mx, mf, product, sine, power, sum, divisor, quotient, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_d(mx, X, MPFR_RNDN);
+    Step(mf, mpfr_mul_ui(mf, mx, 2, MPFR_RNDN));
+    Step(divisor, mpfr_sub_ui(divisor, mx, 9, MPFR_RNDN));
+    Step(mf, mpfr_div(mf, mf, divisor, MPFR_RNDN));
+    double want_f = mpfr_get_d(mf, MPFR_RNDN);
+    mpfr_set_d(mf, want_f, MPFR_RNDN);
+    Step(product, mpfr_mul(product, mf, mx, MPFR_RNDN));
+    Step(sine, mpfr_sin(sine, product, MPFR_RNDN));
+    Step(power, mpfr_exp(power, mx, MPFR_RNDN));
+    Step(sum, mpfr_add(sum, power, sine, MPFR_RNDN));
+    Step(divisor, mpfr_sub_ui(divisor, mx, 2, MPFR_RNDN));
+    Step(quotient, mpfr_div(quotient, sum, divisor, MPFR_RNDN));
+    double want_y = mpfr_get_d(quotient, MPFR_RNDN);
+    mpfr_clears(mx, mf, product, sine, power, sum, divisor, quotient, static_cast<mpfr_ptr>(nullptr));
+
+    EXPECT_EQ(F, want_f);
+    EXPECT_EQ(Y, want_y);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.7f", Y);
+    EXPECT_STREQ(text, "7292071222.9440250");
+}
+
+// The values tabulate computes: ln(1 + x) and exp(3 ln(1 + x)).
+TEST(XmathMpfr, TheValuesOfTabulate)
+{
+    ExtendedRange extended_range;
+    Tally ln_tally, exp_tally;
+    for (int i = 0; i <= 20; ++i) {
+        Extended sum = Extended(1) + Extended(0.5 * i);
+        Check(kLn, sum, ln_tally);
+        Check(kExp, Ln(sum) * Extended(3), exp_tally);
+    }
+    EXPECT_EQ(ln_tally.misrounded + exp_tally.misrounded, 0);
+}
+
+}  // namespace
