@@ -189,7 +189,7 @@ void Check(const Function& f, Extended x, Tally& tally)
 
 void Report(const Function& f, const char* range, const Tally& t)
 {
-    std::printf("%-4s %-34s %9ld checked, %ld misrounded, worst %.9f ulp, nearest midpoint %.3g ulp at %s\n",
+    std::printf("%-4s %-34s %9ld checked, %ld misrounded, worst %.12f ulp, nearest midpoint %.3g ulp at %s\n",
                 f.name, range, t.count, t.misrounded, t.worst_ulps, t.closest_midpoint,
                 Text(t.closest_argument).c_str());
 }
