@@ -179,7 +179,8 @@ void Check(const Function& f, Extended x, Tally& tally)
     long exact_exponent = mpfr_get_exp(exact) - 1 - 63;
     mpfr_mul_2si(ulps, exact, -exact_exponent, MPFR_RNDN);
     mpfr_frac(ulps, ulps, MPFR_RNDN);
-    double midpoint = std::fabs(mpfr_get_d(ulps, MPFR_RNDN) - 0.5);
+    mpfr_sub_d(ulps, ulps, 0.5, MPFR_RNDN);  // exact, and kept to its last bits in the double
+    double midpoint = std::fabs(mpfr_get_d(ulps, MPFR_RNDN));
     if (midpoint < tally.closest_midpoint) {
         tally.closest_midpoint = midpoint;
         tally.closest_argument = x;
@@ -413,7 +414,8 @@ TEST(XmathMpfr, ArgumentsNearestToMidpoints)
             mpfr_abs(exact, exact, MPFR_RNDN);
             mpfr_mul_2si(exact, exact, 64 - mpfr_get_exp(exact), MPFR_RNDN);
             mpfr_frac(exact, exact, MPFR_RNDN);
-            nearest.push_back({std::fabs(mpfr_get_d(exact, MPFR_RNDN) - 0.5), x});
+            mpfr_sub_d(exact, exact, 0.5, MPFR_RNDN);
+            nearest.push_back({std::fabs(mpfr_get_d(exact, MPFR_RNDN)), x});
         }
         mpfr_clears(in, exact, static_cast<mpfr_ptr>(nullptr));
         std::size_t kept = std::min<std::size_t>(nearest.size(), 100);
@@ -423,6 +425,9 @@ TEST(XmathMpfr, ArgumentsNearestToMidpoints)
         for (std::size_t i = 0; i < kept; ++i)
             Check(*s.f, nearest[i].x, tally);
         Report(*s.f, "nearest to midpoints", tally);
+        for (std::size_t i = 0; i < std::min<std::size_t>(kept, 3); ++i)
+            std::printf("     %s(%s) = %s, %.3g ulp from a midpoint\n", s.f->name, Text(nearest[i].x).c_str(),
+                        Text(Correct(*s.f, nearest[i].x)).c_str(), nearest[i].distance);
         EXPECT_EQ(tally.misrounded, 0);
     }
 }
