@@ -432,6 +432,181 @@ TEST(XmathMpfr, ArgumentsNearestToMidpoints)
     }
 }
 
+// A deeper search near midpoints: over 2N consecutive arguments x0 + i h
+// (h one ulp of x0) the result in ulps of its binade is, to far below
+// 2^-40 ulp, the cubic t(i) = A + B i + C i^2 + D i^3 of the Taylor series
+// at x0. Its fractional part is stepped through by forward differences in
+// 128-bit fixed point, a few nanoseconds an argument, and the arguments
+// nearest to a midpoint are checked against MPFR. Segments per function:
+// XMATH_MPFR_COUNT / 20000, of 2^25 arguments each.
+struct Fraction {
+    std::uint64_t high = 0, low = 0;  // modulo 1, in units of 2^-128
+};
+
+void AddTo(Fraction& a, const Fraction& b)
+{
+    std::uint64_t low = a.low + b.low;
+    a.high += b.high + (low < a.low ? 1 : 0);
+    a.low = low;
+}
+
+// The fractional part of v modulo 1, cut to 128 bits.
+Fraction FractionOf(mpfr_srcptr v)
+{
+    mpfr_t f;
+    mpfr_init2(f, mpfr_get_prec(v));
+    mpfr_frac(f, v, MPFR_RNDN);
+    if (mpfr_sgn(f) < 0)
+        mpfr_add_ui(f, f, 1, MPFR_RNDN);
+    mpfr_mul_2ui(f, f, 64, MPFR_RNDN);
+    Fraction r;
+    mpfr_t whole;
+    mpfr_init2(whole, mpfr_get_prec(v));
+    mpfr_floor(whole, f);
+    r.high = mpfr_get_uj(whole, MPFR_RNDZ);
+    mpfr_sub(f, f, whole, MPFR_RNDN);
+    mpfr_mul_2ui(f, f, 64, MPFR_RNDN);
+    r.low = mpfr_get_uj(f, MPFR_RNDZ);
+    mpfr_clears(f, whole, static_cast<mpfr_ptr>(nullptr));
+    return r;
+}
+
+// f and its first four derivatives at x.
+void Derivatives(const Function& f, mpfr_srcptr x, mpfr_ptr* d)
+{
+    if (f.mpfr == mpfr_exp) {
+        for (int k = 0; k < 5; ++k)
+            mpfr_exp(d[k], x, MPFR_RNDN);
+    } else if (f.mpfr == mpfr_log) {
+        mpfr_log(d[0], x, MPFR_RNDN);
+        mpfr_ui_div(d[1], 1, x, MPFR_RNDN);
+        for (int k = 2; k < 5; ++k) {  // (-1)^(k-1) (k-1)! / x^k
+            mpfr_mul(d[k], d[k - 1], d[1], MPFR_RNDN);
+            mpfr_mul_si(d[k], d[k], -(k - 1), MPFR_RNDN);
+        }
+    } else {
+        mpfr_sin(d[0], x, MPFR_RNDN);
+        mpfr_cos(d[1], x, MPFR_RNDN);
+        if (f.mpfr == mpfr_cos) {
+            mpfr_swap(d[0], d[1]);
+            mpfr_neg(d[1], d[1], MPFR_RNDN);
+        }
+        for (int k = 2; k < 5; ++k)
+            mpfr_neg(d[k], d[k - 2], MPFR_RNDN);
+    }
+}
+
+TEST(XmathMpfr, ArgumentsFoundNearMidpointsByTaylorSteps)
+{
+    ExtendedRange extended_range;
+    struct Scan {
+        const Function* f;
+        double low, high;
+    };
+    const Scan scans[] = {{&kExp, 20, 90}, {&kExp, 600, 716}, {&kSin, 1, 1e5},
+                          {&kCos, 6, 8},   {&kLn, 1, 11},     {&kExp, -1, 1}};
+    const long segments = std::max(1L, Count() / 20000);
+    const std::int64_t half = std::int64_t{1} << 24;
+    for (const Scan& s : scans) {
+        Tally tally;
+        struct Near {
+            std::uint64_t distance;  // from the midpoint, in 2^-64 ulp
+            Extended x;
+        };
+        std::vector<Near> nearest;
+        for (long segment = 0; segment < segments; ++segment) {
+            Extended x0 = Uniform(s.low, s.high);
+            if (x0.significand < Extended::kIntegerBit + 2 * static_cast<std::uint64_t>(half) ||
+                x0.significand > ~std::uint64_t{0} - 2 * static_cast<std::uint64_t>(half))
+                continue;  // the segment would leave the binade of x0
+            Extended first = x0, last = x0;
+            first.significand -= static_cast<std::uint64_t>(half);
+            last.significand += static_cast<std::uint64_t>(half);
+            Extended y_first = Correct(*s.f, first), y_last = Correct(*s.f, last);
+            if (y_first.exponent != y_last.exponent || y_first.sign != y_last.sign || y_first.exponent == 0)
+                continue;  // no one binade of the results
+            const long ulp_y = static_cast<long>(y_first.exponent) - Extended::kBias - 63;
+            const long h = static_cast<long>(x0.exponent) - Extended::kBias - 63;
+            mpfr_t x, c[5], t, term, power, work;
+            mpfr_init2(x, 64);
+            mpfr_ptr d[5];
+            for (int k = 0; k < 5; ++k) {
+                mpfr_init2(c[k], 320);
+                d[k] = c[k];
+            }
+            mpfr_inits2(320, t, term, power, work, static_cast<mpfr_ptr>(nullptr));
+            ToMpfr(x, x0);
+            Derivatives(*s.f, x, d);
+            // c[k] = f^(k)(x0) h^k / k! in ulps of y, where a step adds h to
+            // the magnitude of x0.
+            for (int k = 0; k < 5; ++k) {
+                mpfr_mul_2si(c[k], c[k], k * h - ulp_y, MPFR_RNDN);
+                if (x0.sign && k % 2 == 1)
+                    mpfr_neg(c[k], c[k], MPFR_RNDN);
+                for (int j = 2; j <= k; ++j)
+                    mpfr_div_ui(c[k], c[k], static_cast<unsigned long>(j), MPFR_RNDN);
+            }
+            // The fourth term over the segment, in ulps: must stay negligible.
+            mpfr_abs(work, c[4], MPFR_RNDN);
+            mpfr_mul_2si(work, work, 4 * 24, MPFR_RNDN);
+            bool cubic_suffices = mpfr_cmp_d(work, 0x1p-40) < 0;
+            if (cubic_suffices) {
+                // Forward differences of the cubic at u = -half.
+                const double u = -static_cast<double>(half);
+                mpfr_t diff[4];
+                for (mpfr_t& m : diff)
+                    mpfr_init2(m, 320);
+                const double t_coef[4] = {1, u, u * u, u * u * u};
+                const double d1_coef[4] = {0, 1, 2 * u + 1, 3 * u * u + 3 * u + 1};
+                const double d2_coef[4] = {0, 0, 2, 6 * u + 6};
+                const double d3_coef[4] = {0, 0, 0, 6};
+                const double* coefs[4] = {t_coef, d1_coef, d2_coef, d3_coef};
+                for (int n = 0; n < 4; ++n) {
+                    mpfr_set_ui(diff[n], 0, MPFR_RNDN);
+                    for (int k = 0; k < 4; ++k) {
+                        mpfr_mul_d(term, c[k], coefs[n][k], MPFR_RNDN);  // the coefficients are exact doubles
+                        mpfr_add(diff[n], diff[n], term, MPFR_RNDN);
+                    }
+                }
+                Fraction ft = FractionOf(diff[0]), f1 = FractionOf(diff[1]), f2 = FractionOf(diff[2]),
+                         f3 = FractionOf(diff[3]);
+                for (mpfr_t& m : diff)
+                    mpfr_clear(m);
+                const std::uint64_t kHalf = std::uint64_t{1} << 63;
+                std::uint64_t best = ~std::uint64_t{0};
+                std::int64_t best_i = 0;
+                for (std::int64_t i = -half; i < half; ++i) {
+                    std::uint64_t distance = ft.high > kHalf ? ft.high - kHalf : kHalf - ft.high;
+                    if (distance < best) {
+                        best = distance;
+                        best_i = i;
+                    }
+                    AddTo(ft, f1);
+                    AddTo(f1, f2);
+                    AddTo(f2, f3);
+                }
+                Extended x_best = x0;
+                x_best.significand += static_cast<std::uint64_t>(best_i);
+                nearest.push_back({best, x_best});
+            }
+            mpfr_clears(x, t, term, power, work, static_cast<mpfr_ptr>(nullptr));
+            for (mpfr_t& m : c)
+                mpfr_clear(m);
+        }
+        std::sort(nearest.begin(), nearest.end(),
+                  [](const Near& a, const Near& b) { return a.distance < b.distance; });
+        for (const Near& n : nearest)
+            Check(*s.f, n.x, tally);
+        char range[64];
+        std::snprintf(range, sizeof range, "Taylor steps over [%g, %g]", s.low, s.high);
+        Report(*s.f, range, tally);
+        for (std::size_t i = 0; i < std::min<std::size_t>(nearest.size(), 3); ++i)
+            std::printf("     %s(%s) = %s, %.3g ulp from a midpoint\n", s.f->name, Text(nearest[i].x).c_str(),
+                        Text(Correct(*s.f, nearest[i].x)).c_str(), std::ldexp(static_cast<double>(nearest[i].distance), -64));
+        EXPECT_EQ(tally.misrounded, 0);
+    }
+}
+
 // The constant tables of console/xmath_tables.cpp are the bits MPFR gives.
 TEST(XmathMpfr, TablesHoldTheBitsOfTheirConstants)
 {
