@@ -125,6 +125,18 @@ TEST(RealText, FloatingForm)
     });
 }
 
+// Values from 2^93 up whose digits a quotient by 10^k rounded to 64 bits
+// would change (to ...870000..., ...520000..., ...553E+4846 and ...076E+2094).
+TEST(RealText, TheScalingDividesByTheExactPower)
+{
+    ExpectTexts({
+        {Extended::Bits(false, 0x406D, 0xED970A1F99231623u), 0, 0, "2409448830827533860000000000000000"},
+        {Extended::Bits(false, 0x4065, 0xA29929C17A385250u), 0, 2, "6441182006721692530000000000000.00"},
+        {Extended::Bits(true, 0x7EE3, 0x901F44632B74F3A2u), 26, 0, "-4.30973844879603552E+4846"},
+        {Extended::Bits(false, 0x5B2E, 0x9EC6BD7F26752960u), 26, 0, " 9.14777791645483077E+2094"},
+    });
+}
+
 TEST(RealText, NanAndInfinities)
 {
     ExpectTexts({
@@ -160,7 +172,9 @@ TEST(IntegerText, DigitsAndSign)
 // The digits by the steps of the fixed form, in MPFR: each scaling step
 // divides by the exact 10^k and rounds to 64 bits once, m * 10^17 is
 // rounded to 64 bits, then to an integer with ties to even.
-ScaledDigits ModelDigits(Extended magnitude)
+// With `roundedPower` each 10^k is first rounded to 64 bits, so that the
+// quotient is rounded twice: the model of what the scaling must not do.
+ScaledDigits ModelDigits(Extended magnitude, bool roundedPower = false)
 {
     ScaledDigits result;
     mpfr_t m, p;
@@ -174,6 +188,9 @@ ScaledDigits ModelDigits(Extended magnitude)
                 break;
             }
             oracle::SetPower10(p, k);
+            if (roundedPower) {
+                mpfr_prec_round(p, 64, MPFR_RNDN);
+            }
             mpfr_div(m, m, p, MPFR_RNDN);
             result.d += k;
         }
@@ -234,6 +251,39 @@ TEST(ScaledDigits, AgreeWithTheExactModelOverTheWholeRange)
     }
     std::cout << "ScaledDigitsOf: " << values.size() << " compared with the exact model, " << mismatches
               << " mismatches\n";
+    EXPECT_EQ(mismatches, 0);
+}
+
+// From 2^94 on the scaling divides by powers from 10^28 up, which the format
+// does not hold: among random values, those whose digits a rounded power
+// would change, and every one must have the digits of the exact power.
+TEST(ScaledDigits, FromTwoToThe93TheExactPowerDecides)
+{
+    std::mt19937_64 random(93);
+    const int count = FullCount() ? 2000000 : 60000;
+    int differing = 0;
+    int mismatches = 0;
+    for (int i = 0; i < count; ++i) {
+        const int exponent = 93 + static_cast<int>(random() % (Extended::kBias + 1 - 93));
+        const Extended a = Extended::Bits(false, static_cast<std::uint16_t>(exponent + Extended::kBias),
+                                          random() | Extended::kIntegerBit);
+        const ScaledDigits exact = ModelDigits(a);
+        const ScaledDigits twice = ModelDigits(a, true);
+        if (exact.digits == twice.digits && exact.d == twice.d) {
+            continue;
+        }
+        ++differing;
+        const ScaledDigits got = ScaledDigitsOf(a);
+        if (got.digits != exact.digits || got.d != exact.d) {
+            if (++mismatches <= 20) {
+                ADD_FAILURE() << FieldsOf(a) << ": " << got.digits << " d " << got.d << ", want "
+                              << exact.digits << " d " << exact.d << ", not " << twice.digits;
+            }
+        }
+    }
+    std::cout << "from 2^93: " << differing << " of " << count << " values where a rounded power changes the digits, "
+              << mismatches << " mismatches\n";
+    EXPECT_GT(differing, 0);
     EXPECT_EQ(mismatches, 0);
 }
 
