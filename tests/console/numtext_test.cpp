@@ -265,6 +265,11 @@ TEST(ScaledDigits, AgreeWithTheExactModelOverTheWholeRange)
     GTEST_SKIP() << "MPFR not found: the digits are not checked against the exact model";
 }
 
+TEST(ScaledDigits, FromTwoToThe93TheExactPowerDecides)
+{
+    GTEST_SKIP() << "MPFR not found: the digits are not checked against the exact model";
+}
+
 #endif
 
 TEST(ScaledDigits, DocumentedExamples)

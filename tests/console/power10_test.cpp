@@ -13,25 +13,6 @@
 
 namespace {
 
-// A positive value with the given significand and the exponent of its
-// integer bit; below the normal range it is the denormal of those bits.
-Extended Value(std::uint64_t significand, int exponent)
-{
-    const int biased = exponent + Extended::kBias;
-    if (biased >= 1) {
-        return Extended::Bits(false, static_cast<std::uint16_t>(biased), significand);
-    }
-    const int shift = 1 - biased;
-    return Extended::Bits(false, 0, shift >= 64 ? 0 : significand >> shift);
-}
-
-// An integer below 2^64 as an extended value, exactly.
-Extended IntegerValue(std::uint64_t n)
-{
-    const int length = std::bit_width(n);
-    return Value(n << (64 - length), length - 1);
-}
-
 TEST(Power10, SmallPowersAreExact)
 {
     EXPECT_TRUE(SameBits(TimesPower10(Extended(25), 3), Extended(25000)));
@@ -71,6 +52,25 @@ TEST(Power10, OverflowRaisesTheFlagAndUnderflowDoesNot)
 }
 
 #if LABS_HAVE_MPFR
+
+// A positive value with the given significand and the exponent of its
+// integer bit; below the normal range it is the denormal of those bits.
+Extended Value(std::uint64_t significand, int exponent)
+{
+    const int biased = exponent + Extended::kBias;
+    if (biased >= 1) {
+        return Extended::Bits(false, static_cast<std::uint16_t>(biased), significand);
+    }
+    const int shift = 1 - biased;
+    return Extended::Bits(false, 0, shift >= 64 ? 0 : significand >> shift);
+}
+
+// An integer below 2^64 as an extended value, exactly.
+Extended IntegerValue(std::uint64_t n)
+{
+    const int length = std::bit_width(n);
+    return Value(n << (64 - length), length - 1);
+}
 
 bool FullCount()
 {
@@ -179,6 +179,11 @@ TEST(Power10, TiesGoToEvenAsMpfrRoundsThem)
 TEST(Power10, AgreesWithMpfrForEveryPower)
 {
     GTEST_SKIP() << "MPFR not found: the powers of ten are not checked against it";
+}
+
+TEST(Power10, TiesGoToEvenAsMpfrRoundsThem)
+{
+    GTEST_SKIP() << "MPFR not found: the ties are not checked against it";
 }
 
 #endif
