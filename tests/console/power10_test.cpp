@@ -174,6 +174,45 @@ TEST(Power10, TiesGoToEvenAsMpfrRoundsThem)
     EXPECT_EQ(divided.mismatches, 0);
 }
 
+// Products one unit of the lowest bit off a tie: m * 5^k = 2^(R-1) +- s
+// modulo 2^R, R the count of bits below the significand, for small s.
+// From k = 28 the bits that decide them lie beyond the 128 that reach the
+// rounding, so only the sticky bit tells them from a tie. m comes from the
+// inverse of 5^k modulo 2^R; few residues give a 64-bit m, so many s are tried.
+TEST(Power10, ProductsNextToATieFollowTheStickyBit)
+{
+    Comparison times;
+    mpz_t five, modulus, inverse, target, m, product;
+    mpz_inits(five, modulus, inverse, target, m, product, static_cast<mpz_ptr>(nullptr));
+    for (int k = 28; k <= 34; ++k) {
+        mpz_ui_pow_ui(five, 5, static_cast<unsigned long>(k));
+        const int fiveLength = static_cast<int>(mpz_sizeinbase(five, 2));
+        for (int below = fiveLength - 1; below <= fiveLength; ++below) {
+            mpz_ui_pow_ui(modulus, 2, static_cast<unsigned long>(below));
+            mpz_invert(inverse, five, modulus);
+            for (unsigned long off = 1; off < 4000; ++off) {
+                for (const int side : {1, -1}) {
+                    mpz_ui_pow_ui(target, 2, static_cast<unsigned long>(below - 1));
+                    side > 0 ? mpz_add_ui(target, target, off) : mpz_sub_ui(target, target, off);
+                    mpz_mul(m, target, inverse);
+                    mpz_mod(m, m, modulus);
+                    mpz_mul(product, m, five);
+                    if (mpz_sizeinbase(m, 2) != 64 || mpz_sizeinbase(product, 2) != 64u + below) {
+                        continue;
+                    }
+                    std::uint64_t significand = 0;
+                    mpz_export(&significand, nullptr, 1, sizeof significand, 0, 0, m);
+                    Compare(times, Value(significand, 0), k, false);
+                }
+            }
+        }
+    }
+    mpz_clears(five, modulus, inverse, target, m, product, static_cast<mpz_ptr>(nullptr));
+    std::cout << "next to a tie: " << times.count << " products\n";
+    EXPECT_GT(times.count, 100);
+    EXPECT_EQ(times.mismatches, 0);
+}
+
 #else
 
 TEST(Power10, AgreesWithMpfrForEveryPower)
@@ -184,6 +223,11 @@ TEST(Power10, AgreesWithMpfrForEveryPower)
 TEST(Power10, TiesGoToEvenAsMpfrRoundsThem)
 {
     GTEST_SKIP() << "MPFR not found: the ties are not checked against it";
+}
+
+TEST(Power10, ProductsNextToATieFollowTheStickyBit)
+{
+    GTEST_SKIP() << "MPFR not found: the products next to a tie are not checked against it";
 }
 
 #endif
