@@ -213,6 +213,38 @@ TEST(Power10, ProductsNextToATieFollowTheStickyBit)
     EXPECT_EQ(times.mismatches, 0);
 }
 
+// Quotients just past a tie: m * 2^j = r (mod 5^k) with small r > 0 makes
+// m * 2^j / 5^k an integer plus r / 5^k, so that the quotient's bits below
+// the rounding one are zeros for as far as the division reaches before its
+// remainder; only the sticky bit of the remainder then tells them from a tie.
+TEST(Power10, QuotientsNextToATieFollowTheStickyBit)
+{
+    Comparison divided;
+    mpz_t five, power, inverse, m;
+    mpz_inits(five, power, inverse, m, static_cast<mpz_ptr>(nullptr));
+    for (int k = 28; k <= 60; ++k) {
+        mpz_ui_pow_ui(five, 5, static_cast<unsigned long>(k));
+        const int fiveLength = static_cast<int>(mpz_sizeinbase(five, 2));
+        for (int j = fiveLength - 1; j <= fiveLength + 1; ++j) {
+            mpz_ui_pow_ui(power, 2, static_cast<unsigned long>(j));
+            mpz_invert(inverse, power, five);
+            for (unsigned long r = 1; r < 20000; ++r) {
+                mpz_mul_ui(m, inverse, r);
+                mpz_mod(m, m, five);
+                if (mpz_sizeinbase(m, 2) != 64) {
+                    continue;
+                }
+                std::uint64_t significand = 0;
+                mpz_export(&significand, nullptr, 1, sizeof significand, 0, 0, m);
+                Compare(divided, Value(significand, 0), k, true);
+            }
+        }
+    }
+    mpz_clears(five, power, inverse, m, static_cast<mpz_ptr>(nullptr));
+    std::cout << "next to a tie: " << divided.count << " quotients\n";
+    EXPECT_EQ(divided.mismatches, 0);
+}
+
 #else
 
 TEST(Power10, AgreesWithMpfrForEveryPower)
@@ -228,6 +260,11 @@ TEST(Power10, TiesGoToEvenAsMpfrRoundsThem)
 TEST(Power10, ProductsNextToATieFollowTheStickyBit)
 {
     GTEST_SKIP() << "MPFR not found: the products next to a tie are not checked against it";
+}
+
+TEST(Power10, QuotientsNextToATieFollowTheStickyBit)
+{
+    GTEST_SKIP() << "MPFR not found: the quotients next to a tie are not checked against it";
 }
 
 #endif
