@@ -9,7 +9,7 @@ root=$PWD
 
 seconds=${LABS_FUZZ_SECONDS:-40}
 # The targets of the number forms check against MPFR.
-if ! dpkg -s libmpfr-dev >/dev/null 2>&1; then
+if [ ! -f /usr/include/mpfr.h ]; then
   echo "installing libmpfr-dev"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
