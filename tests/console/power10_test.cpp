@@ -26,7 +26,7 @@ Extended Value(std::uint64_t significand, int exponent)
 }
 
 // An integer below 2^64 as an extended value, exactly.
-Extended IntegerValue(std::uint64_t n)
+[[maybe_unused]] Extended IntegerValue(std::uint64_t n)
 {
     const int length = std::bit_width(n);
     return Value(n << (64 - length), length - 1);
