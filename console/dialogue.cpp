@@ -1,9 +1,9 @@
 #include "dialogue.h"
 
-#include <new>
-
 #include "failure.h"
+#include "memory.h"
 #include "numtext.h"
+#include "os.h"
 #include "stdfiles.h"
 #include "tokens.h"
 
@@ -129,12 +129,14 @@ REPORTS_CALLER std::string ReadAnswer()
             continue;
         }
         // An answer has no length limit but the memory's: a line beyond it
-        // ends the program through the report, not by an uncaught exception.
-        try {
-            answer.push_back(static_cast<char>(b));
-        } catch (const std::bad_alloc&) {
-            RunError(Failure::OutOfMemory, 0, OS_CALLER_SITE());
+        // ends the program through the report. The answer grows by doubling,
+        // and each larger block is made sure of first.
+        if (answer.size() == answer.capacity()) {
+            std::size_t larger = answer.capacity() * 2 + 1;
+            EnsureMemory(larger + 1, OS_CALLER_SITE());
+            answer.reserve(larger);
         }
+        answer.push_back(static_cast<char>(b));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "fpu.h"
 
 #include "failure.h"
+#include "os.h"
 
 namespace {
 
@@ -24,6 +25,6 @@ __attribute__((noinline)) double StoreDouble(Extended value)
     // The rounding comes first: a value beyond the double range raises the
     // overflow flag in it.
     const double stored = ToDouble(value);
-    CheckFlagsAt(__builtin_return_address(0));
+    CheckFlagsAt(OS_CALLER_SITE());
     return stored;
 }

@@ -1,5 +1,6 @@
-// The only door to the operating system. os_posix.cpp and os_windows.cpp
-// each implement it; nothing else in the programs names a system call.
+// The only door to the operating system. os_posix.cpp, os_windows.cpp and
+// os_wasi.cpp each implement it; nothing else in the programs names a system
+// call or asks which system or processor it runs on.
 #pragma once
 
 #include <cstddef>
