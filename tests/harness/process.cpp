@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 
@@ -117,6 +118,16 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     return pid;
 }
 
+// Between its fork and its exec a child holds a copy of every descriptor of
+// the test process, close-on-exec or not. A pipe made by another thread in
+// that time would then have a reader for a while, and a program meant to
+// write to a pipe nobody reads could write into it. So pipes are made and
+// the child started under one lock; the spawn returns after the exec.
+std::mutex& SpawnLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 void Collect(UniqueFd& fd, std::string& into) {
     char buffer[65536];
     ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
@@ -134,6 +145,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
     if (argv.empty()) throw std::invalid_argument("RunProgram: empty argv");
     IgnoreSigpipe();
 
+    std::unique_lock<std::mutex> spawning(SpawnLock());
     SpawnSetup setup;
     Pipe in;
     Pipe out;
@@ -176,6 +188,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
     in.read.Reset();
     out.write.Reset();
     err.write.Reset();
+    spawning.unlock();
 
     RunResult result;
     std::size_t written = 0;
