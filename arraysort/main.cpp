@@ -3,12 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
-#include <new>
 #include <random>
 #include <vector>
 
 #include "dialogue.h"
 #include "failure.h"
+#include "memory.h"
+#include "os.h"
 #include "parity_sort.h"
 
 constexpr auto kCountPrompt = Ansi("Введите количество элементов");
@@ -30,12 +31,10 @@ std::int32_t n, i;
 [[gnu::noinline]] void SetLength(TDar& array, std::int32_t length)
 {
     if (length > kLongestArray)
-        RunError(Failure::RangeError, 0, __builtin_return_address(0));
-    try {
-        array.resize(static_cast<std::size_t>(length));
-    } catch (const std::bad_alloc&) {
-        RunError(Failure::OutOfMemory, 0, __builtin_return_address(0));
-    }
+        RunError(Failure::RangeError, 0, OS_CALLER_SITE());
+    std::size_t count = static_cast<std::size_t>(length);
+    EnsureMemory(count * sizeof(std::int32_t), OS_CALLER_SITE());
+    array.resize(count);
 }
 
 void PrintA()

@@ -1,7 +1,9 @@
 // Russian literals are written readably in UTF-8 in the sources and kept in
 // the binary as Windows-1251 bytes: Ansi("Введите X = ") converts at compile
 // time, and a character outside Windows-1251's Russian and ASCII repertoire
-// stops the build.
+// stops the build. The stop is a call of a function that is not constexpr,
+// which no constant evaluation may make; the compiler's message names it.
+// (A throw would do the same, but the WebAssembly build has no exceptions.)
 #pragma once
 
 #include <cstddef>
@@ -33,6 +35,10 @@ constexpr int Win1251Of(unsigned cp)
     return -1;
 }
 
+// Declared only: reaching one of them in Ansi is the build error.
+void MalformedUtf8InALiteral();
+void CharacterWithoutAWindows1251FormInALiteral();
+
 }  // namespace ansi_detail
 
 template <std::size_t N>
@@ -54,11 +60,11 @@ consteval AnsiText<N> Ansi(const char (&utf8)[N])
                  (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
             i += 3;
         } else {
-            throw "malformed UTF-8 in a literal";
+            ansi_detail::MalformedUtf8InALiteral();
         }
         int byte = ansi_detail::Win1251Of(cp);
         if (byte < 0)
-            throw "character without a Windows-1251 form in a literal";
+            ansi_detail::CharacterWithoutAWindows1251FormInALiteral();
         out.bytes[out.size++] = static_cast<char>(byte);
     }
     return out;

@@ -1,10 +1,11 @@
 #include "dialogue.h"
 
 #include <limits>
-#include <new>
 
 #include "failure.h"
+#include "memory.h"
 #include "numtext.h"
+#include "os.h"
 #include "tokens.h"
 
 namespace {
@@ -100,7 +101,7 @@ __attribute__((noinline)) long double ReadReal()
     }
     // Beyond the extended range no double store could take it either.
     if (IsInfinite(token.value))
-        RunError(Failure::Overflow, 0, __builtin_return_address(0));
+        RunError(Failure::Overflow, 0, OS_CALLER_SITE());
     return token.value;
 }
 
@@ -131,12 +132,14 @@ __attribute__((noinline)) std::string ReadAnswer()
             continue;
         }
         // An answer has no length limit but the memory's: a line beyond it
-        // ends the program through the report, not by an uncaught exception.
-        try {
-            answer.push_back(static_cast<char>(b));
-        } catch (const std::bad_alloc&) {
-            RunError(Failure::OutOfMemory, 0, __builtin_return_address(0));
+        // ends the program through the report. The answer grows by doubling,
+        // and each larger block is made sure of first.
+        if (answer.size() == answer.capacity()) {
+            std::size_t larger = answer.capacity() * 2 + 1;
+            EnsureMemory(larger + 1, OS_CALLER_SITE());
+            answer.reserve(larger);
         }
+        answer.push_back(static_cast<char>(b));
     }
 }
 
@@ -159,21 +162,21 @@ bool EndOfInput()
 
 __attribute__((noinline)) void CheckIO()
 {
-    CheckIOAt(__builtin_return_address(0));
+    CheckIOAt(OS_CALLER_SITE());
 }
 
 __attribute__((noinline)) void SayLine(const std::string& text)
 {
     WriteText(ToConsoleText(text));
     WriteNewLine();
-    CheckIOAt(__builtin_return_address(0));
+    CheckIOAt(OS_CALLER_SITE());
 }
 
 __attribute__((noinline)) void Ask(const std::string& text)
 {
     WriteText(ToConsoleText(text));
     FlushOutput();
-    CheckIOAt(__builtin_return_address(0));
+    CheckIOAt(OS_CALLER_SITE());
 }
 
 void WriteBanner(const std::string& title)

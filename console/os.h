@@ -1,5 +1,6 @@
-// The only door to the operating system. os_posix.cpp and os_windows.cpp
-// each implement it; nothing else in the programs names a system call.
+// The only door to the operating system. os_posix.cpp, os_windows.cpp and
+// os_wasi.cpp each implement it; nothing else in the programs names a system
+// call or asks which system or processor it runs on.
 #pragma once
 
 #include <cstddef>
@@ -49,3 +50,14 @@ enum class HardwareFault {
 // stack overflow included, so `onFault` gets a stack of its own. `onFault`
 // must end the process, and may only write out and exit on its way.
 void OsCatchHardwareFaults(void (*onFault)(HardwareFault fault, const void* site));
+
+// The code address a failure is charged to: the return address of the
+// function that finds it, i.e. its caller's code. A macro, since it must be
+// taken in that function itself. WebAssembly code is not in memory and has
+// no return addresses: there a failure has no site, and the reports show the
+// fixed address 00000000.
+#if defined(__wasm__)
+#define OS_CALLER_SITE() (static_cast<const void*>(nullptr))
+#else
+#define OS_CALLER_SITE() (static_cast<const void*>(__builtin_return_address(0)))
+#endif

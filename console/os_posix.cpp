@@ -105,6 +105,32 @@ bool NearStack(const void* address, std::uintptr_t stackPointer)
     return at + kStackReach >= stackPointer && at <= stackPointer + kStackReach;
 }
 
+// The interrupted program counter and stack pointer, from the registers the
+// kernel saved for the handler.
+#if defined(__x86_64__)
+std::uintptr_t ProgramCounter(const mcontext_t& registers)
+{
+    return static_cast<std::uintptr_t>(registers.gregs[REG_RIP]);
+}
+std::uintptr_t StackPointer(const mcontext_t& registers)
+{
+    return static_cast<std::uintptr_t>(registers.gregs[REG_RSP]);
+}
+#elif defined(__aarch64__)
+std::uintptr_t ProgramCounter(const mcontext_t& registers)
+{
+    return static_cast<std::uintptr_t>(registers.pc);
+}
+std::uintptr_t StackPointer(const mcontext_t& registers)
+{
+    return static_cast<std::uintptr_t>(registers.sp);
+}
+#else
+#error "the fault handler knows the registers of x86-64 and aarch64 only"
+#endif
+
+// aarch64 has no trap for an integer division by zero (the quotient is 0),
+// so IntegerDivide comes from x86-64 alone.
 HardwareFault KindOf(int signal, const siginfo_t* info, const ucontext_t* context)
 {
     switch (signal) {
@@ -116,7 +142,7 @@ HardwareFault KindOf(int signal, const siginfo_t* info, const ucontext_t* contex
         return info->si_code == ILL_PRVOPC ? HardwareFault::PrivilegedInstruction : HardwareFault::Other;
     case SIGSEGV:
     case SIGBUS:
-        if (NearStack(info->si_addr, static_cast<std::uintptr_t>(context->uc_mcontext.gregs[REG_RSP])))
+        if (NearStack(info->si_addr, StackPointer(context->uc_mcontext)))
             return HardwareFault::StackOverflow;
         return HardwareFault::AccessViolation;
     }
@@ -126,7 +152,7 @@ HardwareFault KindOf(int signal, const siginfo_t* info, const ucontext_t* contex
 void OnSignal(int signal, siginfo_t* info, void* raw)
 {
     const ucontext_t* context = static_cast<const ucontext_t*>(raw);
-    const void* site = reinterpret_cast<const void*>(context->uc_mcontext.gregs[REG_RIP]);
+    const void* site = reinterpret_cast<const void*>(ProgramCounter(context->uc_mcontext));
     faultHandler(KindOf(signal, info, context), site);
 }
 

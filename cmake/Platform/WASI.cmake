@@ -1,0 +1,8 @@
+# The WASI system for CMake: static libraries and executables that end in
+# .wasm, no shared libraries.
+set(WASI 1)
+set(UNIX 1)
+set(CMAKE_EXECUTABLE_SUFFIX .wasm)
+set(CMAKE_STATIC_LIBRARY_PREFIX lib)
+set(CMAKE_STATIC_LIBRARY_SUFFIX .a)
+set_property(GLOBAL PROPERTY TARGET_SUPPORTS_SHARED_LIBS FALSE)
