@@ -54,7 +54,7 @@ async function showProgram(p) {
   app.replaceChildren(
     element('header', {},
       element('a', { href: './' }, '← все программы'),
-      element('strong', {}, p.name), element('span', {}, p.title), status, again),
+      element('strong', {}, p.name), element('span', { class: 'title' }, p.title), status, again),
     box);
 
   if (!(await ensureIsolation())) {
@@ -99,7 +99,8 @@ async function showProgram(p) {
     },
   });
   again.addEventListener('click', () => { session.start(); term.focus(); });
-  window.labs = { term, stdinLog: session.stdinLog, state: null };
+  // For the browser test, and anyone curious: what the page knows of the run.
+  window.labs = { term, stdinLog: session.stdinLog, state: null, reading: session.isReading };
   session.start();
   term.focus();
 }

@@ -27,6 +27,8 @@ file(GLOB shim_modules ${shim}/dist/*.js)
 file(COPY ${shim_modules} ${shim}/LICENSE-MIT ${shim}/LICENSE-APACHE
   DESTINATION ${DEST}/vendor/browser_wasi_shim)
 
+# Each program as programs/NAME.wasm, whatever suffix the build gave it.
 foreach(p ${PROGRAMS})
-  file(COPY ${p} DESTINATION ${DEST}/programs)
+  get_filename_component(name ${p} NAME_WE)
+  file(COPY_FILE ${p} ${DEST}/programs/${name}.wasm)
 endforeach()

@@ -66,7 +66,8 @@ export function newSession({ term, module, name, onState }) {
     keys = [];
     await screen.write('');
     const start = screen.column() > 0 ? '\r\n' : '';
-    await screen.write(`${start}${CYAN}${message}${PLAIN}\r\n`);
+    // The cursor goes: nothing reads from the terminal any more.
+    await screen.write(`${start}${CYAN}${message}${PLAIN}\r\n\x1b[?25l`);
     onState(state);
   }
 
@@ -119,5 +120,7 @@ export function newSession({ term, module, name, onState }) {
   }
 
   term.onData(onData);
-  return { start, stdinLog, isRunning: () => running };
+  // Whether the program waits in a read with nothing typed ahead for it.
+  const isReading = () => running && wanting && keys.length === 0 && unread.length === 0 && !pumping;
+  return { start, stdinLog, isReading };
 }
