@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The aarch64 Linux build: cross-compiled with g++-aarch64-linux-gnu, and
+# every transcript case, the console unit tests, the processor faults and
+# the terminal check run under qemu-aarch64. The cases and the terminal
+# check are run by the native build's transcript_runner and program_tests,
+# built here if the native suite has not already done so.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+native=${LABS_NATIVE_BUILD:-build}
+cross=${LABS_AARCH64_BUILD:-build-aarch64}
+jobs=$(nproc)
+
+missing=()
+command -v aarch64-linux-gnu-g++ >/dev/null || missing+=(g++-aarch64-linux-gnu)
+command -v qemu-aarch64 >/dev/null || missing+=(qemu-user)
+[ -d /usr/src/googletest/googletest ] || missing+=(googletest)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q "${missing[@]}"
+fi
+
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
+cmake --build "$native" -j"$jobs" --target transcript_runner program_tests
+
+started=$(date +%s)
+cmake --preset aarch64 -B "$cross" \
+  -DLABS_HOST_RUNNER="$PWD/$native/tests/harness/transcript_runner"
+cmake --build "$cross" -j"$jobs"
+echo "the aarch64 build took $(( $(date +%s) - started )) s"
+
+started=$(date +%s)
+ctest --test-dir "$cross" --output-on-failure -j"$jobs"
+echo "the aarch64 suite under qemu took $(( $(date +%s) - started )) s"

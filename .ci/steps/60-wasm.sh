@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The WebAssembly build (wasm32-wasi): compiled with clang 14 against
+# wasi-libc and the libc++ for wasm32, and every transcript case, the cases
+# of the linear memory and the terminal check run under Node's WASI through
+# cmake/wasi-run.sh. The cases and the terminal check are run by the native
+# build's transcript_runner and program_tests, built here if need be.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+native=${LABS_NATIVE_BUILD:-build}
+wasm=${LABS_WASM_BUILD:-build-wasm}
+jobs=$(nproc)
+
+missing=()
+command -v clang++-14 >/dev/null || missing+=(clang-14)
+command -v wasm-ld-14 >/dev/null || missing+=(lld-14)
+[ -f /usr/lib/wasm32-wasi/libc.a ] || missing+=(wasi-libc)
+[ -f /usr/lib/wasm32-wasi/libc++.a ] || missing+=(libc++-14-dev-wasm32)
+[ -f /usr/lib/wasm32-wasi/libc++abi.a ] || missing+=(libc++abi-14-dev-wasm32)
+compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/wasi/libclang_rt.builtins-wasm32.a" >/dev/null ||
+  missing+=(libclang-rt-14-dev-wasm32)
+command -v node >/dev/null || missing+=(nodejs)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q "${missing[@]}"
+fi
+echo "node $(node --version)"
+
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
+cmake --build "$native" -j"$jobs" --target transcript_runner program_tests
+
+started=$(date +%s)
+cmake --preset wasm -B "$wasm" \
+  -DLABS_HOST_RUNNER="$PWD/$native/tests/harness/transcript_runner"
+cmake --build "$wasm" -j"$jobs"
+echo "the WebAssembly build took $(( $(date +%s) - started )) s"
+
+started=$(date +%s)
+ctest --test-dir "$wasm" --output-on-failure -j"$jobs"
+echo "the WebAssembly suite under Node took $(( $(date +%s) - started )) s"

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The same bytes from every build: the fixed set of inputs of the crossbuild
+# tool (tests/crossbuild) run on the native build, the Windows build under
+# Wine, the aarch64 build under qemu and the WebAssembly build under Node,
+# and each of them compared with the native one. Only the module name and
+# the address in a report may differ, and the tool puts those in a common
+# form first. Runs after the steps that made the three cross builds.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+native=${LABS_NATIVE_BUILD:-build}
+win=${LABS_WINDOWS_BUILD:-build-win}
+arm=${LABS_AARCH64_BUILD:-build-aarch64}
+wasm=${LABS_WASM_BUILD:-build-wasm}
+jobs=$(nproc)
+
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
+cmake --build "$native" -j"$jobs" --target crossbuild
+for dir in "$win" "$arm" "$wasm"; do
+  [ -d "$dir/bin" ] || { echo "no cross build in $dir: run its step first"; exit 1; }
+done
+
+tool=$native/tests/crossbuild/crossbuild
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+"$tool" count
+started=$(date +%s)
+"$tool" run --jobs "$jobs" --bin "$native/bin" --out "$results/native"
+WINEPREFIX="$PWD/$win/wine" WINEDEBUG=-all "$tool" run --jobs "$jobs" --bin "$win/bin" --exe-suffix .exe \
+  --emulator sh --emulator cmake/wine-run.sh --out "$results/windows"
+"$tool" run --jobs "$jobs" --bin "$arm/bin" \
+  --emulator qemu-aarch64 --emulator -L --emulator /usr/aarch64-linux-gnu --out "$results/aarch64"
+"$tool" run --jobs "$jobs" --bin "$wasm/bin" --exe-suffix .wasm \
+  --emulator sh --emulator cmake/wasi-run.sh --out "$results/wasm"
+status=0
+"$tool" compare "$results/native" "$results/windows" "$results/aarch64" "$results/wasm" || status=$?
+echo "the cross-build comparison took $(( $(date +%s) - started )) s"
+command -v wineserver >/dev/null && WINEPREFIX="$PWD/$win/wine" wineserver -w
+exit "$status"

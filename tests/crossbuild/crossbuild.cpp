@@ -1,0 +1,220 @@
+// crossbuild run --bin DIR [--exe-suffix SUFFIX] [--emulator WORD]... --out DIR [--jobs N]
+// crossbuild compare DIR DIR...
+// crossbuild count
+//
+// The check that every build writes the same bytes. `run` gives the fixed
+// set of inputs (inputs.h) to the programs of one build and keeps what each
+// run wrote, one file per run: its exit code, standard output and standard
+// error. The only bytes that may differ between builds are put in a common
+// form there: the module name and the address of the exception report, and
+// the address of the runtime-error line. `compare` holds the kept runs of
+// several builds against the first one's and tells every difference; it
+// exits 1 if there is any. `count` tells how many runs and inputs the set has.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "inputs.h"
+#include "process.h"
+
+namespace {
+
+using crossbuild::Run;
+
+int Usage()
+{
+    std::cerr << "usage: crossbuild run --bin DIR [--exe-suffix SUFFIX] [--emulator WORD]... --out DIR [--jobs N]\n"
+                 "       crossbuild compare DIR DIR...\n"
+                 "       crossbuild count\n";
+    return 2;
+}
+
+// "Exception EInOutError in module branchcalc.exe at 0001A2B3." with any
+// module name and address; "Runtime error 106 at 0040C2F1".
+std::string CommonForm(const std::string& text)
+{
+    static const std::regex report("Exception (\\S+) in module \\S+ at [0-9A-F]{8}\\.");
+    static const std::regex line("Runtime error ([ 0-9]{3,}) at [0-9A-F]{8}");
+    std::string common = std::regex_replace(text, report, "Exception $1 in module {EXE} at {ADDR}.");
+    return std::regex_replace(common, line, "Runtime error $1 at {ADDR}");
+}
+
+// The values arraysort drew: every run of digits after its first printing's
+// heading becomes "#", so that only their number and layout are compared.
+std::string MaskValues(const std::string& out)
+{
+    std::size_t from = out.find("\r\n", out.find("\r\n") + 2);
+    if (from == std::string::npos)
+        return out;
+    static const std::regex digits("[0-9]+");
+    return out.substr(0, from) + std::regex_replace(out.substr(from), digits, "#");
+}
+
+std::string Record(const Run& run, const harness::RunResult& r)
+{
+    std::string out = run.randomValues ? MaskValues(r.out) : r.out;
+    return "end: " + harness::DescribeEnd(r) + "\n--- standard output\n" + CommonForm(out) +
+           "\n--- standard error\n" + CommonForm(r.err);
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    return static_cast<bool>(file);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream all;
+    all << file.rdbuf();
+    bytes = all.str();
+    return true;
+}
+
+int RunAll(int argc, char** argv)
+{
+    std::string bin, suffix, out;
+    std::vector<std::string> emulator;
+    unsigned jobs = 8;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        std::string value = argv[++i];
+        if (a == "--bin") bin = value;
+        else if (a == "--exe-suffix") suffix = value;
+        else if (a == "--emulator") emulator.push_back(value);
+        else if (a == "--out") out = value;
+        else if (a == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::stoi(value)));
+        else return Usage();
+    }
+    if (bin.empty() || out.empty())
+        return Usage();
+    ::mkdir(out.c_str(), 0777);
+
+    const std::vector<Run> runs = crossbuild::MakeRuns();
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto started = std::chrono::steady_clock::now();
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < runs.size();) {
+            const Run& run = runs[i];
+            std::vector<std::string> command = emulator;
+            command.push_back(bin + "/" + run.program + suffix);
+            harness::RunOptions options;
+            options.timeout = std::chrono::seconds(120);
+            harness::RunResult r;
+            try {
+                r = harness::RunProgram(command, run.input, options);
+            } catch (const std::exception& e) {
+                std::cerr << run.name << ": " << e.what() << '\n';
+                failed = true;
+                continue;
+            }
+            if (!WriteFile(out + "/" + run.name + ".txt", Record(run, r)))
+                failed = true;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned j = 0; j < jobs; ++j)
+        workers.emplace_back(work);
+    for (std::thread& t : workers)
+        t.join();
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%zu runs of %s in %.1f s\n", runs.size(), bin.c_str(), seconds);
+    return failed ? 1 : 0;
+}
+
+// Where two records first differ, with some bytes around it.
+std::string Around(const std::string& text, std::size_t at)
+{
+    std::size_t from = at < 60 ? 0 : at - 60;
+    std::string part = text.substr(from, 140);
+    std::string shown;
+    for (unsigned char c : part) {
+        if (c == '\r') shown += "\\r";
+        else if (c == '\n') shown += "\\n\n      ";
+        else if (c < 32 || c > 126) { char hex[8]; std::snprintf(hex, sizeof hex, "\\x%02X", c); shown += hex; }
+        else shown += static_cast<char>(c);
+    }
+    return shown;
+}
+
+int Compare(int argc, char** argv)
+{
+    if (argc < 4)
+        return Usage();
+    const std::vector<Run> runs = crossbuild::MakeRuns();
+    std::size_t inputs = 0, differing = 0;
+    for (const Run& run : runs)
+        inputs += run.inputs;
+    const std::string first = argv[2];
+    for (int b = 3; b < argc; ++b) {
+        const std::string other = argv[b];
+        std::size_t runsDiffering = 0, inputsDiffering = 0;
+        for (const Run& run : runs) {
+            std::string expected, actual;
+            bool haveExpected = ReadFile(first + "/" + run.name + ".txt", expected);
+            bool haveActual = ReadFile(other + "/" + run.name + ".txt", actual);
+            if (haveExpected && haveActual && expected == actual)
+                continue;
+            ++runsDiffering;
+            inputsDiffering += run.inputs;
+            std::cout << "DIFFERS " << run.name << " (" << run.program << "): " << other << " against " << first << '\n';
+            if (!haveExpected || !haveActual) {
+                std::cout << "  missing in " << (haveExpected ? other : first) << '\n';
+                continue;
+            }
+            std::size_t at = static_cast<std::size_t>(
+                std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first - expected.begin());
+            std::cout << "  at byte " << at << "\n  " << first << ":\n      " << Around(expected, at) << "\n  "
+                      << other << ":\n      " << Around(actual, at) << '\n';
+        }
+        std::cout << other << ": " << runs.size() - runsDiffering << " of " << runs.size() << " runs the same, "
+                  << inputs - inputsDiffering << " of " << inputs << " inputs\n";
+        differing += runsDiffering;
+    }
+    std::cout << (argc - 2) << " builds, " << runs.size() << " runs, " << inputs << " inputs: " << differing
+              << " differences\n";
+    return differing == 0 ? 0 : 1;
+}
+
+int Count()
+{
+    const std::vector<Run> runs = crossbuild::MakeRuns();
+    std::size_t inputs = 0, bytes = 0;
+    for (const Run& run : runs) {
+        inputs += run.inputs;
+        bytes += run.input.size();
+    }
+    std::printf("%zu runs, %zu inputs, %zu bytes of input\n", runs.size(), inputs, bytes);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "run")
+        return RunAll(argc, argv);
+    if (mode == "compare")
+        return Compare(argc, argv);
+    if (mode == "count")
+        return Count();
+    return Usage();
+}

@@ -1,0 +1,26 @@
+// The fixed bulk set of inputs that every build of the programs must answer
+// with the same bytes: made here from a seeded generator of our own, so it
+// is the same set on every machine and in every run.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace crossbuild {
+
+// One run of one program: its standard input, and how many inputs of the
+// set (values of X, points, tokens, screens, counts) it carries.
+struct Run {
+    std::string name;     // unique, usable as a file name
+    std::string program;  // branchcalc, pointzone, tabulate, arcangle or arraysort
+    std::string input;
+    std::size_t inputs = 0;
+    // The values of an arraysort run are random: their digits are masked
+    // before the comparison, the rest of its bytes compared as they are.
+    bool randomValues = false;
+};
+
+std::vector<Run> MakeRuns();
+
+}  // namespace crossbuild
