@@ -2,7 +2,9 @@
 # files of its npm packages it loads from NODE_MODULES, and the programs.
 #   cmake -DSOURCE_DIR=web -DNODE_MODULES=web/node_modules
 #         -DPAGE_FILES="index.html;..." -DPROGRAMS="a.wasm;..." -DDEST=out
-#         -P web/assemble.cmake
+#         [-DSTRIP=llvm-strip] -P web/assemble.cmake
+# With STRIP, the programs lose their debugging sections on the way: a tenth
+# of the bytes to download.
 
 foreach(var SOURCE_DIR NODE_MODULES PAGE_FILES PROGRAMS DEST)
   if(NOT DEFINED ${var})
@@ -30,5 +32,13 @@ file(COPY ${shim_modules} ${shim}/LICENSE-MIT ${shim}/LICENSE-APACHE
 # Each program as programs/NAME.wasm, whatever suffix the build gave it.
 foreach(p ${PROGRAMS})
   get_filename_component(name ${p} NAME_WE)
-  file(COPY_FILE ${p} ${DEST}/programs/${name}.wasm)
+  if(STRIP)
+    execute_process(COMMAND ${STRIP} -o ${DEST}/programs/${name}.wasm ${p}
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "${STRIP} ${p} failed")
+    endif()
+  else()
+    file(COPY_FILE ${p} ${DEST}/programs/${name}.wasm)
+  endif()
 endforeach()

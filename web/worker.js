@@ -39,8 +39,9 @@ class ConsoleOutput extends Fd {
   constructor(fd) { super(); this.fd = fd; }
   fd_fdstat_get() { return consoleStat(wasi.RIGHTS_FD_WRITE); }
   fd_write(data) {
+    const length = data.byteLength; // the transfer below empties `data`
     postMessage({ type: 'output', fd: this.fd, bytes: data }, [data.buffer]);
-    return { ret: wasi.ERRNO_SUCCESS, nwritten: data.byteLength };
+    return { ret: wasi.ERRNO_SUCCESS, nwritten: length };
   }
 }
 

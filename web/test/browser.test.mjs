@@ -132,18 +132,15 @@ async function waitForEnd(page) {
 }
 
 // arraysort's second printout: the values at the positions of the last
-// value's parity in descending order, the others ascending, each set on its
-// own positions; the same values as the first.
+// position's parity in descending order, those at the other positions in
+// ascending order, each set on its own positions.
 function checkParitySort(rows) {
-  const [before, sorted] = rows.filter((r) => /^\d/.test(r) && r.includes(' ')).map((r) => r.split(' ').map(Number));
-  assert.deepEqual([...sorted].sort((a, b) => a - b), [...before].sort((a, b) => a - b));
-  const parity = before[before.length - 1] % 2;
-  const same = (v) => v % 2 === parity;
-  const positions = (pick) => before.map((v, i) => (pick(v) ? i : -1)).filter((i) => i >= 0);
-  const descending = positions(same).map((i) => sorted[i]);
-  const ascending = positions((v) => !same(v)).map((i) => sorted[i]);
-  assert.deepEqual(descending, before.filter(same).sort((a, b) => b - a));
-  assert.deepEqual(ascending, before.filter((v) => !same(v)).sort((a, b) => a - b));
+  const [filled, sorted] = rows.filter((r) => /^\d+( \d+)+$/.test(r)).map((r) => r.split(' ').map(Number));
+  const classOf = (parity) => (list) => list.filter((_, i) => i % 2 === parity);
+  const lastClass = classOf((filled.length - 1) % 2);
+  const otherClass = classOf(filled.length % 2);
+  assert.deepEqual(lastClass(sorted), lastClass(filled).sort((a, b) => b - a));
+  assert.deepEqual(otherClass(sorted), otherClass(filled).sort((a, b) => a - b));
 }
 
 test('the page without a program lists the five, each linking to its address', async () => {
@@ -153,6 +150,9 @@ test('the page without a program lists the five, each linking to its address', a
   assert.deepEqual(links, ['branchcalc', 'pointzone', 'tabulate', 'arcangle', 'arraysort']
     .map((p) => [p, `?program=${p}`]));
   await page.screenshot({ path: path.join(shots, 'list.png') });
+  await page.goto(`${server.url}?program=nosuch`);
+  assert.match(await page.$eval('p.note', (p) => p.textContent), /nosuch/);
+  assert.equal(await page.$$eval('ul.programs a', (as) => as.length), 5);
   assert.deepEqual(errors, []);
   await close();
 });
@@ -167,6 +167,9 @@ test('a prompt is visible before anything is typed', async () => {
   const unique = new Map(served.map((s) => [s.path, s.bytes]));
   const bytes = [...unique.values()].reduce((a, b) => a + b, 0);
   const transferred = served.reduce((a, s) => a + s.bytes, 0);
+  const files = fs.readdirSync(root, { recursive: true, withFileTypes: true }).filter((f) => f.isFile());
+  const pageBytes = files.reduce((a, f) => a + fs.statSync(path.join(f.parentPath ?? f.path, f.name)).size, 0);
+  figures.push(`the page laid out in ${root}: ${files.length} files, ${pageBytes} bytes with the five programs`);
   figures.push(`load to first prompt (branchcalc, first visit, isolation reload included): ${ms} ms`);
   figures.push(`page download for branchcalc: ${unique.size} files, ${bytes} bytes `
     + `(${transferred} bytes sent with the reload that isolates the page)`);
@@ -212,6 +215,20 @@ for (const session of SESSIONS) {
     }
   });
 }
+
+test('Ctrl-C stops the program at once', async () => {
+  const { page, errors, close } = await freshPage();
+  await openProgram(page, 'branchcalc');
+  await waitForPrompt(page, 'Введите X =');
+  await act(page, { type: '12' });
+  await act(page, { ctrl: 'c' });
+  assert.deepEqual(await waitForEnd(page), { stopped: 'Ctrl+C' });
+  const rows = await screenRows(page);
+  assert.deepEqual(rows.slice(-2), ['Введите X = 12^C', 'Программа прервана (Ctrl+C). Enter — запустить её снова.']);
+  assert.deepEqual(await page.evaluate(() => window.labs.stdinLog), []);
+  assert.deepEqual(errors, []);
+  await close();
+});
 
 test('Enter after the end starts the program again', async () => {
   const { page, errors, close } = await freshPage();
