@@ -36,5 +36,6 @@ cmake --build "$wasm" -j"$jobs" --target web_page
 echo "the page: $(du -sb "$wasm/web" | cut -f1) bytes in $wasm/web"
 
 started=$(date +%s)
-ctest --test-dir "$wasm" -L web --output-on-failure
+# Verbose, so that the figures the test measures are in the log.
+ctest --test-dir "$wasm" -L web --output-on-failure -V
 echo "the browser test took $(( $(date +%s) - started )) s; screenshots in $wasm/web-test/"
