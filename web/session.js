@@ -28,6 +28,7 @@ export function newSession({ term, module, name, onState }) {
   let unread = new Uint8Array(0); // the rest of a line longer than the channel
   let line = null;
   let pumping = false;
+  let run = 0;           // which start() the state above belongs to
   const stdinLog = [];   // every line given to the program, as bytes
 
   function show(fd, bytes) {
@@ -40,8 +41,9 @@ export function newSession({ term, module, name, onState }) {
   async function pump() {
     if (pumping) return;
     pumping = true;
+    const thisRun = run;
     try {
-      while (running && wanting) {
+      while (running && wanting && run === thisRun) {
         if (unread.length > 0) {
           const n = deliver(channel, unread);
           unread = unread.subarray(n);
@@ -50,13 +52,15 @@ export function newSession({ term, module, name, onState }) {
         }
         if (keys.length === 0) break;
         const bytes = await line.key(keys.shift());
-        if (bytes && running) {
+        if (bytes && running && run === thisRun) {
           stdinLog.push(Array.from(bytes));
           unread = bytes;
         }
       }
     } finally {
       pumping = false;
+      // A restart during the last key's echo: the new run may be waiting.
+      if (run !== thisRun) pump();
     }
   }
 
@@ -87,6 +91,7 @@ export function newSession({ term, module, name, onState }) {
   }
 
   function start() {
+    run += 1;
     term.reset();
     channel = newChannel();
     line = newLine(screen);
