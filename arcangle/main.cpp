@@ -23,7 +23,7 @@ int main()
     SayLine(kTask);
     SayLine(kGiven);
     SayLine(kData);
-    angle = StoreDouble(static_cast<long double>(l) / (static_cast<long double>(r) * 2));
+    angle = StoreDouble(Extended(l) / (Extended(r) * 2));
     SayLine(kSolution);
     SayLine(kFormula);
     WriteReal(angle, 2, 0);

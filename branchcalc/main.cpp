@@ -12,8 +12,9 @@ constexpr auto kResultLabel = Ansi("Y = ");
 constexpr auto kOutsideDomain = Ansi("X не входит в область определения функции.");
 constexpr auto kContinue = Ansi("   Продолжим тестирование? Y/N ");
 
-// The extended value nearest to 2.1, not the double.
-constexpr long double kDivisor = 2.1L;
+// The extended value nearest to 2.1, not the double: 1.05 * 2^1, whose
+// 64-bit significand 0x8666666666666666 drops a fraction of 0.4.
+constexpr Extended kDivisor = Extended::Bits(false, Extended::kBias + 1, 0x8666666666666666);
 
 double X, F, Y;
 std::string answer;
@@ -37,18 +38,16 @@ int main()
             SayLine(kOutsideDomain);
         } else {
             if (X < 5) {
-                F = StoreDouble(Abs(7 * static_cast<long double>(X) + 3));
+                F = StoreDouble(Abs(7 * Extended(X) + 3));
                 SayLine(kFirstBranch);
             } else if (X > 7) {
-                F = StoreDouble(2 * static_cast<long double>(X) / (static_cast<long double>(X) - 9));
+                F = StoreDouble(2 * Extended(X) / (Extended(X) - 9));
                 SayLine(kThirdBranch);
             } else {
-                F = StoreDouble((Cos(static_cast<long double>(X) + 1) + 3) / kDivisor);
+                F = StoreDouble((Cos(Extended(X) + 1) + 3) / kDivisor);
                 SayLine(kSecondBranch);
             }
-            long double sine = Sin(static_cast<long double>(F) * X);
-            long double power = Exp(X);
-            Y = StoreDouble((power + sine) / (static_cast<long double>(X) - 2));
+            Y = StoreDouble((Exp(X) + Sin(Extended(F) * X)) / (Extended(X) - 2));
             WriteText(kResultLabel);
             WriteReal(Y, 5, 7);
             WriteNewLine();

@@ -1,5 +1,5 @@
 # Cross build for Windows x64 with Debian's MinGW-w64 (g++-mingw-w64-x86-64).
-# Its long double is the x87 80-bit format the arithmetic needs. The posix
+# The posix
 # thread model is taken because GoogleTest needs std::mutex, which the win32
 # model of GCC 12 lacks; -static links its winpthread in, so the programs
 # need no DLL beyond those of Windows itself.

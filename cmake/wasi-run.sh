@@ -9,5 +9,10 @@
 # less memory than the 4 GiB a wasm32 module can reach.
 set -e
 [ $# -ge 1 ] || { echo "usage: wasi-run.sh PROGRAM.wasm [ARGUMENT]..." >&2; exit 2; }
+#
+# Node 20 runs WASI's calls as V8 "fast API calls", and those corrupt its
+# heap once the module's memory has grown while the program keeps calling
+# (Node then dies by SIGSEGV after the program's last step); the ordinary
+# calls do not.
 # shellcheck disable=SC2086  # the flags are words
-exec node --no-warnings ${WASI_RUN_NODE_FLAGS:-} "$(dirname "$0")/wasi-run.mjs" "$@"
+exec node --no-warnings --no-turbo-fast-api-calls ${WASI_RUN_NODE_FLAGS:-} "$(dirname "$0")/wasi-run.mjs" "$@"

@@ -1,6 +1,5 @@
 #include "dialogue.h"
 
-#include <limits>
 
 #include "failure.h"
 #include "memory.h"
@@ -47,11 +46,6 @@ std::string ReadToken(std::size_t limit)
     return token;
 }
 
-bool IsInfinite(long double v)
-{
-    return v > std::numeric_limits<long double>::max() || v < -std::numeric_limits<long double>::max();
-}
-
 }  // namespace
 
 void WriteText(const std::string& text)
@@ -65,7 +59,7 @@ void WriteNewLine()
     FlushOutput();
 }
 
-void WriteReal(long double value, int width, int decimals)
+void WriteReal(Extended value, int width, int decimals)
 {
     WriteText(RealText(value, width, decimals));
 }
@@ -90,14 +84,14 @@ void FlushOutput()
     FlushIfDevice();
 }
 
-__attribute__((noinline)) long double ReadReal()
+__attribute__((noinline)) Extended ReadReal()
 {
     if (!SkipBlanks())
-        return 0;
+        return Extended(0);
     RealToken token = ConvertReal(ReadToken(kRealTokenMax));
     if (!token.valid) {
         InOutRes = 106;
-        return 0;
+        return Extended(0);
     }
     // Beyond the extended range no double store could take it either.
     if (IsInfinite(token.value))

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "ansi.h"
+#include "extended.h"
 #include "onverter.h"
 #include "textfile.h"
 
 void WriteText(const std::string& text);
 void WriteNewLine();  // CR LF, then FlushOutput
-void WriteReal(long double value, int width, int decimals);
+void WriteReal(Extended value, int width, int decimals);
 void WriteInteger(std::int32_t value);
 void WriteBoolean(bool value);
 void WriteChar(char c);
@@ -19,7 +20,7 @@ void FlushOutput();  // writes out only when standard output is a character devi
 // One number token; 0 at the end of input. A token that is not a number
 // sets the I/O result to 106. A real beyond the extended range is an
 // overflow fault at once.
-long double ReadReal();
+Extended ReadReal();
 std::int32_t ReadInteger();
 
 // The rest of the current line without its line end; never trimmed or recoded.

@@ -1,54 +1,30 @@
 #include "fpu.h"
 
 #include "failure.h"
+#include "os.h"
 
 namespace {
 
-// Precision 64 bits, round to nearest, the infinity bit of 0x1332 kept; the
-// invalid, zero-divide and overflow faults stay masked as well and are
-// found in the status word instead.
-constexpr unsigned short kControlWord = 0x133F;
-
-constexpr unsigned short kInvalid = 0x01;
-constexpr unsigned short kZeroDivide = 0x04;
-constexpr unsigned short kOverflow = 0x08;
-
-void CheckAt(const void* site)
+// The faults in the order the report names them when several are raised.
+void CheckFlagsAt(const void* site)
 {
-    unsigned short status;
-    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
-    if (status & kInvalid)
+    const unsigned flags = ExtendedFlags;
+    ExtendedFlags = 0;
+    if (flags & fpflag::kInvalid)
         RunError(Failure::InvalidOp, 0, site);
-    if (status & kZeroDivide)
+    if (flags & fpflag::kZeroDivide)
         RunError(Failure::ZeroDivide, 0, site);
-    if (status & kOverflow)
+    if (flags & fpflag::kOverflow)
         RunError(Failure::Overflow, 0, site);
-    asm volatile("fnclex" : : : "memory");
 }
-
-// Some systems start the unit with a 53-bit significand; every program
-// sets it before its main body.
-[[maybe_unused]] const bool kSetAtStart = (SetFloatingPoint(), true);
 
 }  // namespace
 
-void SetFloatingPoint()
+__attribute__((noinline)) double StoreDouble(Extended value)
 {
-    unsigned short word = kControlWord;
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(word) : "memory");
-}
-
-__attribute__((noinline)) void CheckFloatingPoint()
-{
-    CheckAt(__builtin_return_address(0));
-}
-
-__attribute__((noinline)) double StoreDouble(long double value)
-{
-    double stored;
-    // The store itself must happen here, before the flags are read: it is
-    // the store of a value beyond the double range that overflows.
-    asm volatile("fldt %1\n\tfstpl %0" : "=m"(stored) : "m"(value) : "memory");
-    CheckAt(__builtin_return_address(0));
+    // The rounding comes first: a value beyond the double range raises the
+    // overflow flag in it.
+    const double stored = ToDouble(value);
+    CheckFlagsAt(OS_CALLER_SITE());
     return stored;
 }

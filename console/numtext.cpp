@@ -2,48 +2,29 @@
 
 #include "power10.h"
 
-#include <cstring>
-
 constexpr int kWidthMax = 255;
 constexpr int kDecimalsMax = 216;
-constexpr int kExponentBias = 16383;
-constexpr int kExponentAll = 0x7FFF;
 
-// The x87 extended format in memory: the 64-bit significand with its
-// explicit integer bit, then 15 bits of exponent under the sign bit.
-static std::uint64_t SignificandOf(long double x)
+// The exponent of the integer bit of a normal value; far below -1 for
+// zeros and denormals.
+static int ExponentOf(Extended x)
 {
-    std::uint64_t significand;
-    std::memcpy(&significand, &x, sizeof significand);
-    return significand;
-}
-
-static unsigned SignAndExponentOf(long double x)
-{
-    unsigned char bytes[sizeof x];
-    std::memcpy(bytes, &x, sizeof x);
-    return bytes[8] | bytes[9] << 8;
-}
-
-static int ExponentOf(long double x)
-{
-    return static_cast<int>(SignAndExponentOf(x) & kExponentAll) - kExponentBias;
+    return x.exponent - Extended::kBias;
 }
 
 // For 0 <= t < 2^62; a tie goes to the even neighbour.
-static std::uint64_t RoundedToInteger(long double t)
+static std::uint64_t RoundedToInteger(Extended t)
 {
-    const std::uint64_t significand = SignificandOf(t);
     const int exponent = ExponentOf(t);
     if (exponent < -1) {
         return 0;
     }
     if (exponent == -1) {
-        return significand > std::uint64_t{1} << 63 ? 1 : 0;
+        return t.significand > Extended::kIntegerBit ? 1 : 0;
     }
     const int shift = 63 - exponent;
-    const std::uint64_t whole = significand >> shift;
-    const std::uint64_t fraction = significand & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t whole = t.significand >> shift;
+    const std::uint64_t fraction = t.significand & ((std::uint64_t{1} << shift) - 1);
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
     if (fraction > half || (fraction == half && whole % 2 != 0)) {
         return whole + 1;
@@ -52,10 +33,11 @@ static std::uint64_t RoundedToInteger(long double t)
 }
 
 // a as m * 10^d: from 10 on with 1 <= m < 16, below 10 m is a itself.
-static long double Scaled(long double a, int& d)
+// Each step divides by the exact power with one rounding.
+static Extended Scaled(Extended a, int& d)
 {
     d = 0;
-    if (a < 10) {
+    if (a < Extended(10)) {
         return a;
     }
     for (;;) {
@@ -63,21 +45,26 @@ static long double Scaled(long double a, int& d)
         if (k == 0) {
             return a;
         }
-        a /= Power10(k);
+        a = DividedByPower10(a, k);
         d += k;
     }
 }
 
-// m * 10^17 as 19 digits; the first is 1 when m is 10 or more.
-static std::string DigitsOf(long double m)
+// 10^17 is exact in the format (5^17 has 40 bits), so the type's multiply
+// rounds m * 10^17 once.
+constexpr std::int64_t kTenTo17 = 100000000000000000;
+
+ScaledDigits ScaledDigitsOf(Extended magnitude)
 {
-    std::uint64_t n = RoundedToInteger(m * Power10(17));
-    std::string digits(19, '0');
+    ScaledDigits result;
+    const Extended m = Scaled(magnitude, result.d);
+    std::uint64_t n = RoundedToInteger(m * Extended(kTenTo17));
+    result.digits.assign(19, '0');
     for (int i = 18; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + n % 10);
+        result.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
         n /= 10;
     }
-    return digits;
+    return result;
 }
 
 // `count` digits from `first` on, zeros past the end of `digits`, rounded
@@ -159,30 +146,24 @@ static std::string FloatingText(bool negative, const std::string& digits, int d,
     return text;
 }
 
-std::string RealText(long double value, int width, int decimals)
+std::string RealText(Extended value, int width, int decimals)
 {
     width = Clamped(width, 0, kWidthMax);
     decimals = Clamped(decimals, 0, kDecimalsMax);
-    const unsigned signAndExponent = SignAndExponentOf(value);
-    const bool negative = (signAndExponent & 0x8000) != 0;
-    const unsigned exponent = signAndExponent & kExponentAll;
-    const std::uint64_t significand = SignificandOf(value);
-    const std::uint64_t integerBit = std::uint64_t{1} << 63;
-    if (exponent == kExponentAll) {
-        return Padded(significand != integerBit ? "Nan" : negative ? "-Inf" : "+Inf", width);
+    if (value.exponent == Extended::kExponentAll) {
+        const bool infinite = value.significand == Extended::kIntegerBit;
+        return Padded(!infinite ? "Nan" : value.sign ? "-Inf" : "+Inf", width);
     }
     // The unit refuses a nonzero exponent without the integer bit as an
     // invalid operand; it would never leave the scaling loop.
-    if (exponent != 0 && (significand & integerBit) == 0) {
+    if (value.exponent != 0 && (value.significand & Extended::kIntegerBit) == 0) {
         return Padded("Nan", width);
     }
-    int d;
-    const long double m = Scaled(negative ? -value : value, d);
-    const std::string digits = DigitsOf(m);
-    if (d > 35) {
-        return Padded(FloatingText(negative, digits, d, width), width);
+    const ScaledDigits scaled = ScaledDigitsOf(Abs(value));
+    if (scaled.d > 35) {
+        return Padded(FloatingText(value.sign, scaled.digits, scaled.d, width), width);
     }
-    return Padded(FixedText(negative, digits, d, decimals), width);
+    return Padded(FixedText(value.sign, scaled.digits, scaled.d, decimals), width);
 }
 
 std::string IntegerText(std::int32_t value)

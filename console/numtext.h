@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "extended.h"
+
 // The fixed form of WriteReal: sign, digits, point and `decimals` decimals,
 // padded in front with blanks to `width`. A value below 10 is carried to its
 // 17th decimal, a larger one to 18 or 19 significant digits, and rounded
@@ -13,7 +15,19 @@
 // RealText(2.7429766753225874e41, 5, 7) is " 2.7E+0041". NaN and the
 // infinities are "Nan", "+Inf" and "-Inf". Widths above 255 count as 255,
 // decimals above 216 as 216, negative ones as 0.
-std::string RealText(long double value, int width, int decimals);
+std::string RealText(Extended value, int width, int decimals);
+
+// The digits that the forms round from. For a finite magnitude a: the
+// scaled m with a about m * 10^d (from 10 on 1 <= m < 16, reached by
+// dividing by exact powers of ten with one rounding each; below 10 m is a
+// and d is 0), and m * 10^17 rounded to 64 bits, then to an integer with
+// ties to even, as 19 digits with leading zeros. For 2^120 they are
+// "0132922799578491587" with d = 36; for 0.5, "0050000000000000000" with d = 0.
+struct ScaledDigits {
+    std::string digits;
+    int d = 0;
+};
+ScaledDigits ScaledDigitsOf(Extended magnitude);
 
 // Decimal digits with "-" in front when negative, no blanks.
 std::string IntegerText(std::int32_t value);

@@ -1,6 +1,15 @@
+// Products and quotients by powers of ten, each rounded once: the power is
+// exact, as a big integer, whatever its size, so two spellings of one
+// number read alike and the scaling of WriteReal has no error of its own.
 #pragma once
 
-// 10 to the power k for 0 <= k <= 4932, in extended precision. Exact up to
-// 10^27 (5^27 still fits in 64 bits); above that within an ulp, as the
-// squares are carried in twice the precision and only the result is rounded.
-long double Power10(int k);
+#include "extended.h"
+
+// m * 10^k and m / 10^k for k >= 0, as if computed exactly and then rounded
+// once to the format by Rounded: to nearest, ties to even, a denormal or a
+// zero below the normal range, an infinity with the overflow flag above it.
+// TimesPower10(Extended(25), 3) is 25000; DividedByPower10(Extended(1), 1)
+// is the extended nearest to 0.1. Zeros, infinities and NaNs, and the
+// unnormals the unit refuses, get the type's own multiply or divide by 1.
+Extended TimesPower10(Extended m, int k);
+Extended DividedByPower10(Extended m, int k);

@@ -1,16 +1,10 @@
 #include "tokens.h"
 
-#include <limits>
-
 #include "power10.h"
 
 // Far beyond any exponent that can still give a finite non-zero value, and
 // far from the int range, so a 20-digit exponent saturates harmlessly.
 constexpr int kExponentCap = 100000;
-constexpr int kPowerMax = 4932;
-// The mantissa has at most 64 digits, so below 10^-(4951 + 64) the quotient
-// is under the smallest denormal whatever the digits.
-constexpr int kUnderflowLimit = 4951 + 64;
 
 static bool IsDigit(char c)
 {
@@ -28,23 +22,15 @@ static int HexDigit(char c)
     return -1;
 }
 
-static long double Scale(long double mantissa, int dexp)
+// One rounding of mantissa * 10^dexp: the power is exact, so every
+// spelling of one number gives one value, and a denormal is rounded once.
+static Extended Scale(Extended mantissa, int dexp)
 {
-    if (mantissa == 0)
-        return 0;
-    if (dexp > kPowerMax)
-        return std::numeric_limits<long double>::infinity();
+    if (mantissa == Extended(0))
+        return Extended(0);
     if (dexp >= 0)
-        return mantissa * Power10(dexp);
-    int k = -dexp;
-    if (k > kUnderflowLimit)
-        return 0;
-    if (k > kPowerMax) {
-        // The small factor goes first, so that only the last division
-        // lands in the denormal range and rounds there once.
-        return mantissa / Power10(k - kPowerMax) / Power10(kPowerMax);
-    }
-    return mantissa / Power10(k);
+        return TimesPower10(mantissa, dexp);
+    return DividedByPower10(mantissa, -dexp);
 }
 
 // An optional "+" or "-" at `i`; true for "-".
@@ -64,13 +50,14 @@ RealToken ConvertReal(std::string_view token)
     if (i == n)
         return result;
 
-    long double mantissa = 0;
+    // Exact up to 19 digits; each digit beyond rounds once.
+    Extended mantissa;
     int decimals = 0;
     for (; i < n && IsDigit(token[i]); ++i)
-        mantissa = mantissa * 10 + (token[i] - '0');
+        mantissa = mantissa * Extended(10) + Extended(token[i] - '0');
     if (i < n && token[i] == '.') {
         for (++i; i < n && IsDigit(token[i]); ++i) {
-            mantissa = mantissa * 10 + (token[i] - '0');
+            mantissa = mantissa * Extended(10) + Extended(token[i] - '0');
             ++decimals;
         }
     }
@@ -92,7 +79,7 @@ RealToken ConvertReal(std::string_view token)
     if (i != n)
         return result;
 
-    long double value = Scale(mantissa, exponent - decimals);
+    Extended value = Scale(mantissa, exponent - decimals);
     result.valid = true;
     result.value = negative ? -value : value;
     return result;

@@ -1,80 +1,335 @@
 #include "xmath.h"
 
-// fsin and fcos give up on operands of 2^63 and more; such an argument is
-// first reduced by the unit's own 2*pi with fprem1, which keeps the result
-// in range though no longer close to the true sine.
-static long double ReducedForTrig(long double x)
+#include "wide.h"
+#include "xmath_tables.h"
+
+// Each function reduces its argument, sums a series in the 128-bit Wide
+// type and ends with one RoundedSum of a head and a tail: the head is exact
+// (1, a power of two, the argument, k ln 2 cut to 113 bits) and the tail
+// carries the rest with a relative error below 2^-122. The sum that is
+// rounded therefore lies within 2^-122 of the true value, relative to it,
+// and a result can be misrounded only when the true value lies that close
+// to a midpoint between two neighbours of the format. Where the value is
+// nearly a short binary fraction (exp and cos near 0, ln near 1) the head
+// holds that fraction exactly, so these cases round right as well.
+
+namespace {
+
+constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+const Extended kIndefinite = Extended::Bits(true, Extended::kExponentAll, 0xC000000000000000);
+
+// The coefficients of the series. The first term left out, relative to the
+// value, at the largest reduced argument:
+// exp, |r| <= 0.3466: r^28/28! < 2^-141;
+// sin, |r| <= pi/4: r^32/33! < 2^-133;
+// cos, |r| <= pi/4: r^34/34! / cos(pi/4) < 2^-139;
+// ln, |s| <= 0.1716: s^52/53 < 2^-138.
+constexpr int kExpTerms = 26;    // 1/k! for k = 2 .. 27
+constexpr int kSinTerms = 15;    // (-1)^k/(2k+1)! for k = 1 .. 15
+constexpr int kCosTerms = 16;    // (-1)^k/(2k)! for k = 1 .. 16
+constexpr int kAtanhTerms = 25;  // 1/(2k+1) for k = 1 .. 25
+
+struct Constants {
+    Wide ln2_head;  // ln 2 cut to 113 bits: k ln2_head is exact for |k| < 2^15
+    Wide ln2_tail;  // ln 2 - ln2_head
+    Wide inverse_ln2;
+    Wide half_pi;
+    Wide exp[kExpTerms];
+    Wide sin[kSinTerms];
+    Wide cos[kCosTerms];
+    Wide atanh[kAtanhTerms];
+};
+
+Constants MakeConstants()
 {
-    if (Abs(x) < 0x1p63L)
+    Constants c;
+    const Wide one = WideFromInt(1);
+    Wide ln2 = WideFromFraction(kLn2, kConstantWords, 0);
+    c.ln2_head = WideFromFractionCut(kLn2, kConstantWords, 0, 113);
+    c.ln2_tail = WideFromFraction(kLn2, kConstantWords, 113);
+    c.inverse_ln2 = one / ln2;
+    c.half_pi = Scaled(WideFromFraction(kPiOverFour, kConstantWords, 0), 1);
+    // Every factorial up to 34! has at most 128 bits besides its factors 2,
+    // so each one is exact and each coefficient has one rounding.
+    Wide factorial = one;
+    for (int k = 1; k <= 33; ++k) {
+        factorial = factorial * WideFromInt(k);
+        Wide inverse = one / factorial;
+        if (k >= 2 && k - 2 < kExpTerms)
+            c.exp[k - 2] = inverse;
+        if (k % 2 == 1 && k >= 3 && (k - 3) / 2 < kSinTerms)
+            c.sin[(k - 3) / 2] = (k / 2) % 2 == 1 ? -inverse : inverse;
+        if (k % 2 == 0 && (k - 2) / 2 < kCosTerms)
+            c.cos[(k - 2) / 2] = (k / 2) % 2 == 1 ? -inverse : inverse;
+    }
+    for (int k = 1; k <= kAtanhTerms; ++k)
+        c.atanh[k - 1] = one / WideFromInt(2 * k + 1);
+    return c;
+}
+
+const Constants& Constant()
+{
+    static const Constants constants = MakeConstants();
+    return constants;
+}
+
+// c[0] + t (c[1] + t (c[2] + ...)).
+Wide Horner(const Wide* c, int count, const Wide& t)
+{
+    Wide sum = c[count - 1];
+    for (int i = count - 2; i >= 0; --i)
+        sum = c[i] + t * sum;
+    return sum;
+}
+
+enum class Kind { kZero, kFinite, kInfinite, kNaN, kUnsupported };
+
+Kind KindOf(Extended x)
+{
+    bool integer_bit = (x.significand & Extended::kIntegerBit) != 0;
+    if (x.exponent == Extended::kExponentAll) {
+        if (!integer_bit)
+            return Kind::kUnsupported;  // pseudo-infinity, pseudo-NaN
+        return x.significand == Extended::kIntegerBit ? Kind::kInfinite : Kind::kNaN;
+    }
+    if (x.exponent != 0 && !integer_bit)
+        return Kind::kUnsupported;  // unnormal
+    return x.significand == 0 ? Kind::kZero : Kind::kFinite;
+}
+
+Extended Invalid()
+{
+    ExtendedFlags |= fpflag::kInvalid;
+    return kIndefinite;
+}
+
+Extended Quieted(Extended nan)
+{
+    if ((nan.significand & kQuietBit) == 0) {
+        ExtendedFlags |= fpflag::kInvalid;
+        nan.significand |= kQuietBit;
+    }
+    return nan;
+}
+
+const Extended kOne = Extended::Bits(false, Extended::kBias, Extended::kIntegerBit);
+
+// A value of the sum's form: head + tail, rounded once at the end.
+struct Split {
+    Wide head;
+    Wide tail;
+};
+
+Extended RoundedSplit(Split s, bool negative)
+{
+    if (negative) {
+        s.head = -s.head;
+        s.tail = -s.tail;
+    }
+    return RoundedSum(s.head, s.tail);
+}
+
+// sin r = r + r^3 (-1/6 + r^2/120 - ...) for |r| <= pi/4.
+Split SinOfReduced(const Wide& r)
+{
+    Wide r2 = r * r;
+    return {r, r * r2 * Horner(Constant().sin, kSinTerms, r2)};
+}
+
+// cos r = 1 + r^2 (-1/2 + r^2/24 - ...) for |r| <= pi/4.
+Split CosOfReduced(const Wide& r)
+{
+    Wide r2 = r * r;
+    return {WideFromInt(1), r2 * Horner(Constant().cos, kCosTerms, r2)};
+}
+
+struct Reduced {
+    Wide r;        // |r| <= pi/4
+    int quadrant;  // |x| = r + quadrant * pi/2 modulo 2 pi
+};
+
+// Bit `position` of a big-endian integer of `count` words.
+bool BitOf(const std::uint64_t* words, int count, int position)
+{
+    int word = count - 1 - position / 64;
+    return word >= 0 && ((words[word] >> (position % 64)) & 1) != 0;
+}
+
+// Clears the bits from `position` up.
+void ClearFrom(std::uint64_t* words, int count, int position)
+{
+    for (int i = 0; i < count; ++i) {
+        int lowest = 64 * (count - 1 - i);
+        if (position <= lowest)
+            words[i] = 0;
+        else if (position < lowest + 64)
+            words[i] &= (std::uint64_t{1} << (position - lowest)) - 1;
+    }
+}
+
+void Negate(std::uint64_t* words, int count)
+{
+    bool carry = true;
+    for (int i = count - 1; i >= 0; --i) {
+        words[i] = ~words[i] + carry;
+        carry = carry && words[i] == 0;
+    }
+}
+
+// |x| reduced by pi/2 (Payne and Hanek). With x = m 2^q, x 2/pi modulo 4
+// needs the bits of 2/pi from the weight 2^(1-q-64) down: the earlier ones
+// give multiples of 4. Eight words from there give a product whose part
+// below the point is exact to 2^-320, far below the nearest that any
+// extended value comes to a multiple of pi/2.
+Reduced ReducedByHalfPi(Extended x)
+{
+    Wide w = WideFromExtended(x);
+    w.sign = false;
+    if (w.exponent < -1)
+        return {w, 0};
+    constexpr int kWords = 8;
+    const std::uint64_t m = x.significand;  // normal: |x| >= 1/2
+    const int q = x.exponent - Extended::kBias - 63;
+    const int first = q >= 128 ? q / 64 - 1 : 0;
+    // x 2/pi = product 2^(t - 64 kWords) modulo 4.
+    const int t = q - 64 * first;
+    std::uint64_t product[kWords + 1] = {};
+    for (int i = kWords - 1; i >= 0; --i) {
+        Product p = Multiply64(m, kTwoOverPi[first + i]);
+        std::uint64_t parts[2] = {p.high, p.low};
+        for (int j = 1; j >= 0; --j) {
+            int at = i + j;
+            std::uint64_t add = parts[j];
+            while (add != 0 && at >= 0) {
+                product[at] += add;
+                add = product[at] < add ? 1 : 0;
+                --at;
+            }
+        }
+    }
+    const int point = 64 * kWords - t;  // the bit of weight 1
+    int quadrant = BitOf(product, kWords + 1, point) + 2 * BitOf(product, kWords + 1, point + 1);
+    bool upper_half = BitOf(product, kWords + 1, point - 1);
+    ClearFrom(product, kWords + 1, point);
+    if (upper_half) {
+        // Take the fraction f - 1 instead, of magnitude at most 1/2.
+        Negate(product, kWords + 1);
+        ClearFrom(product, kWords + 1, point);
+        ++quadrant;
+    }
+    Wide fraction = WideFromInteger(product, kWords + 1, -point);
+    fraction.sign = upper_half;
+    return {fraction * Constant().half_pi, quadrant % 4};
+}
+
+}  // namespace
+
+Extended Sin(Extended x)
+{
+    switch (KindOf(x)) {
+    case Kind::kNaN:
+        return Quieted(x);
+    case Kind::kInfinite:
+    case Kind::kUnsupported:
+        return Invalid();
+    case Kind::kZero:
         return x;
-    long double r;
-    asm("fldpi\n\t"
-        "fadd %%st(0), %%st\n\t"
-        "fxch %%st(1)\n"
-        "1:\n\t"
-        "fprem1\n\t"
-        "fnstsw %%ax\n\t"
-        "testw $0x400, %%ax\n\t"
-        "jnz 1b\n\t"
-        "fstp %%st(1)"
-        : "=t"(r)
-        : "0"(x)
-        : "ax", "cc");
-    return r;
+    case Kind::kFinite:
+        break;
+    }
+    Reduced reduced = ReducedByHalfPi(x);
+    Split s = reduced.quadrant % 2 == 0 ? SinOfReduced(reduced.r) : CosOfReduced(reduced.r);
+    return RoundedSplit(s, (reduced.quadrant >= 2) != x.sign);
 }
 
-long double Sin(long double x)
+Extended Cos(Extended x)
 {
-    long double r;
-    asm("fsin" : "=t"(r) : "0"(ReducedForTrig(x)));
-    return r;
+    switch (KindOf(x)) {
+    case Kind::kNaN:
+        return Quieted(x);
+    case Kind::kInfinite:
+    case Kind::kUnsupported:
+        return Invalid();
+    case Kind::kZero:
+        return kOne;
+    case Kind::kFinite:
+        break;
+    }
+    Reduced reduced = ReducedByHalfPi(x);
+    Split s = reduced.quadrant % 2 == 0 ? CosOfReduced(reduced.r) : SinOfReduced(reduced.r);
+    return RoundedSplit(s, reduced.quadrant == 1 || reduced.quadrant == 2);
 }
 
-long double Cos(long double x)
+// e^x = 2^n e^r with n the integer nearest to x / ln 2 and r = x - n ln 2,
+// |r| <= 0.3466; e^r = 1 + r + r^2 (1/2 + r/6 + ...). The head n ln2_head is
+// exact and so is x minus it (both lie on the grid of 2^-113 and their
+// difference is below 1), so r is exact to 2^-128 relative and 2^-226
+// absolute.
+Extended Exp(Extended x)
 {
-    long double r;
-    asm("fcos" : "=t"(r) : "0"(ReducedForTrig(x)));
-    return r;
+    switch (KindOf(x)) {
+    case Kind::kNaN:
+        return Quieted(x);
+    case Kind::kUnsupported:
+        return Invalid();
+    case Kind::kInfinite:
+        return x.sign ? Extended::Bits(false, 0, 0) : x;
+    case Kind::kZero:
+        return kOne;
+    case Kind::kFinite:
+        break;
+    }
+    // From 2^14 on the result lies far beyond the format either way.
+    if (x.exponent >= Extended::kBias + 14)
+        return Rounded(false, x.sign ? -100000 : 100000, Extended::kIntegerBit, 0);
+    const Constants& c = Constant();
+    Wide w = WideFromExtended(x);
+    std::int64_t n = NearestInt(w * c.inverse_ln2);
+    Wide nw = WideFromInt(n);
+    Wide r = (w - nw * c.ln2_head) - nw * c.ln2_tail;
+    Wide tail = r + r * r * Horner(c.exp, kExpTerms, r);
+    int power = static_cast<int>(n);
+    return RoundedSum(Scaled(WideFromInt(1), power), Scaled(tail, power));
 }
 
-// e^x = 2^(x*log2 e), split into an integer n and a fraction f of at most
-// one half, so that f2xm1 sees its valid range and fscale does the rest.
-// A result beyond the extended range overflows in fscale.
-long double Exp(long double x)
+// ln x = k ln 2 + ln m with m in [sqrt(1/2), sqrt 2], and with u = m - 1,
+// s = u / (2 + u): ln m = 2 atanh s = u - u s + 2 s^3 (1/3 + s^2/5 + ...).
+// For k = 0 the head is u itself, exact, so a value near 1 rounds right.
+Extended Ln(Extended x)
 {
-    long double r;
-    asm("fldl2e\n\t"
-        "fmulp\n\t"              // y
-        "fld %%st(0)\n\t"
-        "frndint\n\t"            // n, y
-        "fld %%st(1)\n\t"        // y, n, y
-        "fsub %%st(1), %%st\n\t" // f, n, y
-        "fstp %%st(2)\n\t"       // n, f
-        "fxch %%st(1)\n\t"       // f, n
-        "f2xm1\n\t"
-        "fld1\n\t"
-        "faddp\n\t"              // 2^f, n
-        "fscale\n\t"
-        "fstp %%st(1)"
-        : "=t"(r)
-        : "0"(x));
-    return r;
-}
-
-long double Ln(long double x)
-{
-    long double r;
-    asm("fldln2\n\t"
-        "fxch %%st(1)\n\t"
-        "fyl2x"
-        : "=t"(r)
-        : "0"(x));
-    return r;
-}
-
-long double Abs(long double x)
-{
-    long double r;
-    asm("fabs" : "=t"(r) : "0"(x));
-    return r;
+    switch (KindOf(x)) {
+    case Kind::kNaN:
+        return Quieted(x);
+    case Kind::kUnsupported:
+        return Invalid();
+    case Kind::kZero:
+        ExtendedFlags |= fpflag::kZeroDivide;
+        return Extended::Bits(true, Extended::kExponentAll, Extended::kIntegerBit);
+    case Kind::kInfinite:
+    case Kind::kFinite:
+        break;
+    }
+    if (x.sign)
+        return Invalid();
+    if (IsInfinite(x))
+        return x;
+    if (x.exponent == Extended::kBias && x.significand == Extended::kIntegerBit)
+        return Extended::Bits(false, 0, 0);
+    constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484;  // sqrt 2 * 2^63, cut
+    const Constants& c = Constant();
+    Wide m = WideFromExtended(x);
+    int k = m.exponent;
+    m.exponent = 0;
+    if (m.high > kSqrt2) {
+        m.exponent = -1;
+        ++k;
+    }
+    Wide u = m - WideFromInt(1);
+    Wide s = u / (u + WideFromInt(2));
+    Wide s2 = s * s;
+    Wide tail = Scaled(s * s2, 1) * Horner(c.atanh, kAtanhTerms, s2) - u * s;
+    if (k == 0)
+        return RoundedSum(u, tail);
+    Wide kw = WideFromInt(k);
+    return RoundedSum(kw * c.ln2_head, (u + tail) + kw * c.ln2_tail);
 }

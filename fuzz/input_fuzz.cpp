@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "dialogue.h"
+#include "extended.h"
 #include "failure.h"
 #include "numtext.h"
 #include "tokens.h"
@@ -185,13 +186,14 @@ void Agree(int op)
         Fail("read ahead of the input's use", op);
 }
 
-bool SameReal(long double a, long double b)
+// Bit for bit: a zero's sign is part of the value.
+bool SameReal(Extended a, Extended b)
 {
-    return a == b && std::signbit(a) == std::signbit(b);
+    return a.sign == b.sign && a.exponent == b.exponent && a.significand == b.significand;
 }
 
 // One operation; false when the program would have ended there.
-bool Step(unsigned code, int op, long double& real, std::int32_t& integer, std::string& answer)
+bool Step(unsigned code, int op, Extended& real, std::int32_t& integer, std::string& answer)
 {
     switch (code) {
     case 0:
@@ -200,7 +202,7 @@ bool Step(unsigned code, int op, long double& real, std::int32_t& integer, std::
         const RealToken want = token.empty() ? RealToken{true, 0} : ConvertReal(token);
         if (!want.valid)
             model.io = 106;
-        const bool overflows = want.valid && std::isinf(want.value);
+        const bool overflows = want.valid && IsInfinite(want.value);
         try {
             real = ReadReal();
         } catch (const Ended& e) {
@@ -210,7 +212,7 @@ bool Step(unsigned code, int op, long double& real, std::int32_t& integer, std::
         }
         if (overflows)
             Fail("ReadReal let a value beyond the extended range through", op);
-        if (!SameReal(real, want.valid ? want.value : 0))
+        if (!SameReal(real, want.valid ? want.value : Extended(0)))
             Fail("ReadReal gave another value", op);
         break;
     }
@@ -308,7 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.failingWrite = sys.failingWrite;
 
     ResetStandardFiles({SystemRead, SystemWrite, SystemIsDevice});
-    long double real = 0;
+    Extended real = 0;
     std::int32_t integer = 0;
     std::string answer;
     // Each operation reads at most a line; a few more after the end show

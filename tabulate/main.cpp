@@ -27,8 +27,8 @@ int main()
     // still written and the table has 21 rows.
     while (x < 10) {
         x = xNext;
-        y = StoreDouble(1 / Exp(Ln(1 + static_cast<long double>(x)) * 3));
-        xNext = StoreDouble(static_cast<long double>(xNext) + 0.5L);
+        y = StoreDouble(1 / Exp(Ln(1 + Extended(x)) * 3));
+        xNext = StoreDouble(Extended(xNext) + 0.5);
         WriteText(kXLabel);
         WriteReal(x, 10, 10);
         WriteText(kYLabel);

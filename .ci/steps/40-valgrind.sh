@@ -2,19 +2,11 @@
 # Every transcript case once under valgrind's memcheck: any memcheck error,
 # a definite leak at a normal end included, fails the step.
 #
-# Valgrind carries x87 arithmetic out in 64-bit doubles and keeps no x87
-# fault flags, so an overflow is never seen and extended precision is lost.
-# The cases below differ under valgrind for that reason alone; for them
-# only memcheck's verdict counts, not the program's output.
+# The arithmetic is the layer's own software type, so the programs write
+# under valgrind exactly what they write natively: every case is checked on
+# its output as well.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-
-emulation_bound=(
-  branchcalc/overflow_of_result   # no overflow fault: Y = +Inf is written
-  branchcalc/overflow_of_x        # no overflow fault at the store of 1e400
-  pointzone/overflow_at_y_prompt  # likewise for Y
-  pointzone/parabola_in_extended_precision  # 3 - X*X rounded to a double
-)
 
 cmake -S . -B build-rel-h -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-rel-h -j"$(nproc)" --target transcript_runner
@@ -45,14 +37,8 @@ while read -r verdict case; do
     cat "$logs/$name.memcheck"
     failed=1
   elif [ "$verdict" = differs ]; then
-    short=${case#tests/cases/}
-    short=${short%.case}
-    if printf '%s\n' "${emulation_bound[@]}" | grep -qx "$short"; then
-      echo "memcheck only (x87 emulation): $case"
-    else
-      cat "$logs/$name.out"
-      failed=1
-    fi
+    cat "$logs/$name.out"
+    failed=1
   fi
 done <"$logs/summary"
 echo "valgrind: $(wc -l <"$logs/summary") cases in $(( $(date +%s) - started )) s"

@@ -22,11 +22,14 @@ done
 
 tool=$native/tests/crossbuild/crossbuild
 results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
 "$tool" count
+# Wine's session is started before the runs, apart from them, as for the
+# Windows suite: its first programs would otherwise be caught up in it.
+export WINEPREFIX="$PWD/$win/wine" WINEDEBUG=-all
+sh cmake/wine-run.sh cmd /c exit
 started=$(date +%s)
 "$tool" run --jobs "$jobs" --bin "$native/bin" --out "$results/native"
-WINEPREFIX="$PWD/$win/wine" WINEDEBUG=-all "$tool" run --jobs "$jobs" --bin "$win/bin" --exe-suffix .exe \
+"$tool" run --jobs "$jobs" --bin "$win/bin" --exe-suffix .exe \
   --emulator sh --emulator cmake/wine-run.sh --out "$results/windows"
 "$tool" run --jobs "$jobs" --bin "$arm/bin" \
   --emulator qemu-aarch64 --emulator -L --emulator /usr/aarch64-linux-gnu --out "$results/aarch64"
@@ -35,5 +38,10 @@ WINEPREFIX="$PWD/$win/wine" WINEDEBUG=-all "$tool" run --jobs "$jobs" --bin "$wi
 status=0
 "$tool" compare "$results/native" "$results/windows" "$results/aarch64" "$results/wasm" || status=$?
 echo "the cross-build comparison took $(( $(date +%s) - started )) s"
-command -v wineserver >/dev/null && WINEPREFIX="$PWD/$win/wine" wineserver -w
+wineserver -w
+if [ "$status" = 0 ]; then
+  rm -rf "$results"
+else
+  echo "what each build wrote is kept in $results"
+fi
 exit "$status"

@@ -3,17 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "mpfr_oracle.h"
 
 namespace {
 
 struct RealCase {
-    long double value;
+    Extended value;
     int width;
     int decimals;
     std::string text;
@@ -28,13 +31,25 @@ void ExpectTexts(const std::vector<RealCase>& cases)
 {
     for (const RealCase& c : cases) {
         EXPECT_EQ(RealText(c.value, c.width, c.decimals), c.text)
-            << std::hexfloat << c.value << " width " << c.width << " decimals " << c.decimals;
+            << FieldsOf(c.value) << " width " << c.width << " decimals " << c.decimals;
     }
 }
 
-// The extended arithmetic of the programs; every expected text below
+// Exact sums and quotients in the format: every expected text below
 // depends on the 64-bit significand.
-static_assert(std::numeric_limits<long double>::digits == 64);
+Extended Sum(double a, double b)
+{
+    return Extended(a) + Extended(b);
+}
+
+Extended Quotient(double a, double b)
+{
+    return Extended(a) / Extended(b);
+}
+
+const Extended kLargest = Extended::Bits(false, Extended::kExponentAll - 1, ~std::uint64_t{0});
+const Extended kInfinity = Extended::Bits(false, Extended::kExponentAll, Extended::kIntegerBit);
+const Extended kNaN = Extended::Bits(false, Extended::kExponentAll, 0xC000000000000000u);
 
 TEST(RealText, FixedForm)
 {
@@ -59,30 +74,30 @@ TEST(RealText, FixedForm)
 
         // tabulate: y for x = 0, 0.5, 1 and 10.
         {1, 10, 10, "1.0000000000"},
-        {static_cast<double>(8.0L / 27.0L), 10, 10, "0.2962962963"},
+        {ToDouble(Quotient(8, 27)), 10, 10, "0.2962962963"},
         {0.125, 10, 10, "0.1250000000"},
-        {static_cast<double>(1.0L / 1331.0L), 10, 10, "0.0007513148"},
+        {ToDouble(Quotient(1, 1331)), 10, 10, "0.0007513148"},
 
         // Around 10: the last step below 10 rounds m * 10^17 up to 10^18.
-        {10 - 0x1p-60L, 0, 17, "10.00000000000000000"},
-        {10 - 0x1p-57L, 0, 17, "9.99999999999999999"},
-        {10 - 0x1p-57L, 0, 16, "10.0000000000000000"},
-        {10 + 0x1p-60L, 0, 17, "10.00000000000000000"},
+        {Sum(10, -0x1p-60), 0, 17, "10.00000000000000000"},
+        {Sum(10, -0x1p-57), 0, 17, "9.99999999999999999"},
+        {Sum(10, -0x1p-57), 0, 16, "10.0000000000000000"},
+        {Sum(10, 0x1p-60), 0, 17, "10.00000000000000000"},
         {9.999999999999998, 0, 15, "9.999999999999998"},
 
         // Below 10 the 17th decimal is the last real one; the half-up
         // rounding works on those digits, not on the exact value.
-        {0x1p-18L, 0, 17, "0.00000381469726562"},      // ...625: the tie goes to even
-        {0x3p-18L, 0, 17, "0.00001144409179688"},      // ...875
-        {0x1p-18L, 0, 19, "0.0000038146972656200"},
-        {1.0L / 3, 0, 20, "0.33333333333333333000"},
-        {0.25L - 0x1p-66L, 0, 1, "0.3"},
+        {0x1p-18, 0, 17, "0.00000381469726562"},      // ...625: the tie goes to even
+        {0x3p-18, 0, 17, "0.00001144409179688"},      // ...875
+        {0x1p-18, 0, 19, "0.0000038146972656200"},
+        {Quotient(1, 3), 0, 20, "0.33333333333333333000"},
+        {Sum(0.25, -0x1p-66), 0, 1, "0.3"},
 
         // From 10 on, 18 significant digits, or 19 when m reaches 10.
         {5e22, 0, 0, "49999999999999995800000"},
         {12345678901234567890123.0, 0, 0, "12345678901234567740000"},
         {1e36, 0, 2, "1000000000000000042000000000000000000.00"},
-        {0x1p120L - 0x1p56L, 0, 0, "1329227995784915873000000000000000000"},
+        {Sum(0x1p120, -0x1p56), 0, 0, "1329227995784915873000000000000000000"},
 
         // Widths and decimals out of range.
         {0.5, 0, 300, "0.5" + std::string(215, '0')},
@@ -95,32 +110,30 @@ TEST(RealText, FixedForm)
 TEST(RealText, FloatingForm)
 {
     ExpectTexts({
-        {0x1p120L, 5, 7, " 1.3E+0036"},
+        {0x1p120, 5, 7, " 1.3E+0036"},
         {1.06e37, 5, 7, " 1.1E+0037"},
         {2.7429766753225874e41, 5, 7, " 2.7E+0041"},  // branchcalc, X = 100
         {9.96e40, 10, 7, " 1.0E+0041"},
         {9.99e99, 10, 0, " 1.0E+0100"},
-        {-0x1p120L, 5, 0, "-1.3E+0036"},
+        {-0x1p120, 5, 0, "-1.3E+0036"},
         {-1.06e37, 12, 7, "-1.060E+0037"},
-        {0x1p120L, 25, 0, " 1.3292279957849159E+0036"},
-        {0x1p120L, 26, 0, " 1.32922799578491587E+0036"},
-        {0x1p120L, 40, 0, Blanks(14) + " 1.32922799578491587E+0036"},
+        {0x1p120, 25, 0, " 1.3292279957849159E+0036"},
+        {0x1p120, 26, 0, " 1.32922799578491587E+0036"},
+        {0x1p120, 40, 0, Blanks(14) + " 1.32922799578491587E+0036"},
         {std::numeric_limits<double>::max(), 10, 0, " 1.8E+0308"},
-        {std::numeric_limits<long double>::max(), 12, 0, " 1.190E+4932"},
+        {kLargest, 12, 0, " 1.190E+4932"},
     });
 }
 
 TEST(RealText, NanAndInfinities)
 {
-    const long double nan = std::numeric_limits<long double>::quiet_NaN();
-    const long double inf = std::numeric_limits<long double>::infinity();
     ExpectTexts({
-        {nan, 0, 7, "Nan"},
-        {nan, 6, 7, "   Nan"},
-        {-nan, 0, 7, "Nan"},
-        {inf, 5, 7, " +Inf"},
-        {-inf, 2, 7, "-Inf"},
-        {-inf, 300, 7, Blanks(251) + "-Inf"},
+        {kNaN, 0, 7, "Nan"},
+        {kNaN, 6, 7, "   Nan"},
+        {-kNaN, 0, 7, "Nan"},
+        {kInfinity, 5, 7, " +Inf"},
+        {-kInfinity, 2, 7, "-Inf"},
+        {-kInfinity, 300, 7, Blanks(251) + "-Inf"},
     });
 }
 
@@ -142,22 +155,105 @@ TEST(IntegerText, DigitsAndSign)
     }
 }
 
-// strtold rounds correctly; every power must be within one ulp of it, and
-// exact as long as the power is representable.
-TEST(Power10, WithinAnUlpOverTheWholeRange)
+#if LABS_HAVE_MPFR
+
+// The digits by the steps of the fixed form, in MPFR: each scaling step
+// divides by the exact 10^k and rounds to 64 bits once, m * 10^17 is
+// rounded to 64 bits, then to an integer with ties to even.
+ScaledDigits ModelDigits(Extended magnitude)
 {
-    for (int k = 0; k <= 4932; ++k) {
-        const std::string literal = "1e" + std::to_string(k);
-        const long double exact = std::strtold(literal.c_str(), nullptr);
-        const long double power = Power10(k);
-        if (k <= 27) {
-            ASSERT_EQ(power, exact) << k;
-        } else {
-            ASSERT_GE(power, std::nextafter(exact, 0.0L)) << k;
-            ASSERT_LE(power, std::nextafter(exact, std::numeric_limits<long double>::infinity()))
-                << k;
+    ScaledDigits result;
+    mpfr_t m, p;
+    mpfr_inits2(64, m, p, static_cast<mpfr_ptr>(nullptr));
+    oracle::SetExtended(m, magnitude);
+    if (mpfr_cmp_ui(m, 10) >= 0) {
+        for (;;) {
+            const long e = mpfr_get_exp(m) - 1;  // 2^e <= m < 2^(e+1)
+            const int k = static_cast<int>(e * 19728 / 65536);
+            if (k == 0) {
+                break;
+            }
+            oracle::SetPower10(p, k);
+            mpfr_div(m, m, p, MPFR_RNDN);
+            result.d += k;
         }
     }
+    mpfr_mul_ui(m, m, 100000000000000000u, MPFR_RNDN);
+    mpz_t n;
+    mpz_init(n);
+    mpfr_get_z(n, m, MPFR_RNDN);
+    char text[32];
+    gmp_snprintf(text, sizeof text, "%019Zd", n);
+    result.digits = text;
+    mpz_clear(n);
+    mpfr_clears(m, p, static_cast<mpfr_ptr>(nullptr));
+    return result;
+}
+
+bool FullCount()
+{
+    const char* full = std::getenv("LABS_FULL_COUNT");
+    return full != nullptr && *full != '\0' && *full != '0';
+}
+
+// Positive values over the whole range, denormals included, with the
+// powers of ten and their neighbours, where the scaling lands on 1 or 10.
+std::vector<Extended> Magnitudes(int count)
+{
+    std::mt19937_64 random(1222);
+    std::vector<Extended> values;
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t s = random();
+        const auto exponent = static_cast<std::uint16_t>(random() % (Extended::kExponentAll - 1));
+        values.push_back(Extended::Bits(false, exponent, exponent == 0 ? s : s | Extended::kIntegerBit));
+    }
+    for (int k = 0; k <= 4932; ++k) {
+        const Extended power = TimesPower10(Extended(1), k);
+        values.push_back(power);
+        values.push_back(Extended::Bits(false, power.exponent, power.significand + 1));
+        values.push_back(power.significand == Extended::kIntegerBit
+                             ? Extended::Bits(false, power.exponent - 1, ~std::uint64_t{0})
+                             : Extended::Bits(false, power.exponent, power.significand - 1));
+    }
+    return values;
+}
+
+TEST(ScaledDigits, AgreeWithTheExactModelOverTheWholeRange)
+{
+    const std::vector<Extended> values = Magnitudes(FullCount() ? 2000000 : 30000);
+    int mismatches = 0;
+    for (const Extended a : values) {
+        const ScaledDigits got = ScaledDigitsOf(a);
+        const ScaledDigits want = ModelDigits(a);
+        if (got.digits != want.digits || got.d != want.d) {
+            if (++mismatches <= 20) {
+                ADD_FAILURE() << FieldsOf(a) << ": " << got.digits << " d " << got.d << ", want "
+                              << want.digits << " d " << want.d;
+            }
+        }
+    }
+    std::cout << "ScaledDigitsOf: " << values.size() << " compared with the exact model, " << mismatches
+              << " mismatches\n";
+    EXPECT_EQ(mismatches, 0);
+}
+
+#else
+
+TEST(ScaledDigits, AgreeWithTheExactModelOverTheWholeRange)
+{
+    GTEST_SKIP() << "MPFR not found: the digits are not checked against the exact model";
+}
+
+#endif
+
+TEST(ScaledDigits, DocumentedExamples)
+{
+    const ScaledDigits big = ScaledDigitsOf(Extended(0x1p120));
+    EXPECT_EQ(big.digits, "0132922799578491587");
+    EXPECT_EQ(big.d, 36);
+    const ScaledDigits half = ScaledDigitsOf(Extended(0.5));
+    EXPECT_EQ(half.digits, "0050000000000000000");
+    EXPECT_EQ(half.d, 0);
 }
 
 }  // namespace

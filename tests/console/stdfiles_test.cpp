@@ -72,7 +72,7 @@ protected:
 TEST_F(StdFiles, NumberReadsSkipBlanksTabsAndEmptyLines)
 {
     Start("\n\r\n  \t\n\t 12.5 rest of line\nnext line\n");
-    EXPECT_EQ(ReadReal(), 12.5L);
+    EXPECT_TRUE(ReadReal() == Extended(12.5));
     SkipLine();
     EXPECT_EQ(ReadAnswer(), "next line");
     EXPECT_EQ(InOutRes, 0);
@@ -81,7 +81,7 @@ TEST_F(StdFiles, NumberReadsSkipBlanksTabsAndEmptyLines)
 TEST_F(StdFiles, AcceptsLfAndCrLfLineEnds)
 {
     Start("3\r\nY\r\n-7\nyes\n");
-    EXPECT_EQ(ReadReal(), 3.0L);
+    EXPECT_TRUE(ReadReal() == Extended(3.0));
     SkipLine();
     EXPECT_EQ(ReadAnswer(), "Y");
     SkipLine();
@@ -112,9 +112,9 @@ TEST_F(StdFiles, ALoneCrInsideAnAnswerIsDropped)
 TEST_F(StdFiles, CtrlZEndsTheInputForGood)
 {
     Start("5\x1A" "7\n8\n");
-    EXPECT_EQ(ReadReal(), 5.0L);
+    EXPECT_TRUE(ReadReal() == Extended(5.0));
     SkipLine();
-    EXPECT_EQ(ReadReal(), 0.0L);
+    EXPECT_TRUE(ReadReal() == Extended(0.0));
     EXPECT_EQ(ReadInteger(), 0);
     EXPECT_EQ(ReadAnswer(), "");
     SkipLine();
@@ -124,12 +124,12 @@ TEST_F(StdFiles, CtrlZEndsTheInputForGood)
 TEST_F(StdFiles, EndOfInputIsFinalAndNeverReadAgain)
 {
     Start("1\n");
-    EXPECT_EQ(ReadReal(), 1.0L);
+    EXPECT_TRUE(ReadReal() == Extended(1.0));
     SkipLine();
-    EXPECT_EQ(ReadReal(), 0.0L);
+    EXPECT_TRUE(ReadReal() == Extended(0.0));
     int calls = feed.readCalls;
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(ReadReal(), 0.0L);
+        EXPECT_TRUE(ReadReal() == Extended(0.0));
         EXPECT_EQ(ReadInteger(), 0);
         EXPECT_EQ(ReadAnswer(), "");
         SkipLine();
@@ -142,7 +142,7 @@ TEST_F(StdFiles, AFailedReadSetsTheIoResultAndEndsTheInput)
 {
     Start("");
     feed.failWith = 21;  // as a read on a directory
-    EXPECT_EQ(ReadReal(), 0.0L);
+    EXPECT_TRUE(ReadReal() == Extended(0.0));
     EXPECT_EQ(InOutRes, 21);
     int calls = feed.readCalls;
     SkipLine();
@@ -153,7 +153,7 @@ TEST_F(StdFiles, AFailedReadSetsTheIoResultAndEndsTheInput)
 TEST_F(StdFiles, LongTokensAreCutAndTheRestStaysUnread)
 {
     Start(std::string(70, '1') + "\n" + std::string(40, '2') + "\n");
-    EXPECT_GT(ReadReal(), 1e63L);
+    EXPECT_TRUE(ReadReal() > Extended(1e63));
     EXPECT_EQ(ReadAnswer(), "111111");
     SkipLine();
     // 32 digits of 2 are far out of the integer range.

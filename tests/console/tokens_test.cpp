@@ -1,49 +1,42 @@
 #include "tokens.h"
 
-#include <cfenv>
 #include <cfloat>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "mpfr_oracle.h"
+
 namespace {
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
-
-long double Strtold(const std::string& token)
-{
-    return std::strtold(token.c_str(), nullptr);
-}
+const Extended kInf = Extended::Bits(false, Extended::kExponentAll, Extended::kIntegerBit);
 
 // The conversion must never raise the faults that would end a program.
 void ExpectNoFault(const std::string& token)
 {
-    EXPECT_FALSE(std::fetestexcept(FE_INVALID)) << token;
-    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO)) << token;
+    EXPECT_EQ(ExtendedFlags & (fpflag::kInvalid | fpflag::kZeroDivide), 0u) << token;
 }
 
 TEST(ConvertReal, AcceptsEveryFormOfTheGrammar)
 {
     struct Case {
         const char* token;
-        long double value;
+        double value;
     };
     const Case cases[] = {
-        {"12.5", 12.5L},   {"+12.5", 12.5L}, {".5", 0.5L},     {"5.", 5.0L},
-        {"1e3", 1000.0L},  {"1E+3", 1000.0L}, {"-2.5e-1", -0.25L},
-        {".", 0.0L},       {"E5", 0.0L},     {"+.", 0.0L},     {"-E5", 0.0L},
-        {"e-3", 0.0L},     {"0", 0.0L},      {"-0e5", 0.0L},   {"000.000", 0.0L},
-        {"1.e2", 100.0L},  {".25E1", 2.5L},  {"-.5", -0.5L},   {"007", 7.0L},
-        {"25e-2", 0.25L},  {"1e0", 1.0L},    {"1e-0", 1.0L},   {"1e007", 1e7L},
+        {"12.5", 12.5},   {"+12.5", 12.5}, {".5", 0.5},     {"5.", 5.0},
+        {"1e3", 1000.0},  {"1E+3", 1000.0}, {"-2.5e-1", -0.25},
+        {".", 0.0},       {"E5", 0.0},     {"+.", 0.0},     {"-E5", 0.0},
+        {"e-3", 0.0},     {"0", 0.0},      {"-0e5", 0.0},   {"000.000", 0.0},
+        {"1.e2", 100.0},  {".25E1", 2.5},  {"-.5", -0.5},   {"007", 7.0},
+        {"25e-2", 0.25},  {"1e0", 1.0},    {"1e-0", 1.0},   {"1e007", 1e7},
     };
     for (const Case& c : cases) {
         RealToken t = ConvertReal(c.token);
         EXPECT_TRUE(t.valid) << c.token;
-        EXPECT_EQ(t.value, c.value) << c.token;
+        EXPECT_TRUE(t.value == Extended(c.value)) << c.token << ": " << FieldsOf(t.value);
     }
 }
 
@@ -59,8 +52,10 @@ TEST(ConvertReal, RejectsAnythingElse)
         EXPECT_FALSE(ConvertReal(token).valid) << '"' << token << '"';
 }
 
-// Up to 19 digits the mantissa is exact, and so is 10^k up to k = 27, so
-// the single multiplication or division must round exactly as strtold does.
+#if LABS_HAVE_MPFR
+
+// Up to 19 digits the mantissa is exact, and the power always is, so the
+// single multiplication or division must round exactly as MPFR does.
 TEST(ConvertReal, ShortTokensAreCorrectlyRounded)
 {
     const char* cases[] = {
@@ -83,11 +78,61 @@ TEST(ConvertReal, ShortTokensAreCorrectlyRounded)
         "12345.6789e-20",
         "0.000000000000000000000000001",
         "-98765.4321E+12",
+        // Beyond 10^27 and into the denormals, still one rounding.
+        "1e28",
+        "-3461980000000e27",
+        "1e4932",
+        "1.189731495357231765e4932",
+        "1.189731495357231766e4932",
+        "1e-4000",
+        "1e-4932",
+        "1e-4940",
+        "3.6451995318824746e-4951",
+        "1.8225997659412373e-4951",
+        "1.8225997659412374e-4951",
+        "5.4677992978237119e-4951",
+        "9999999999999999999e-4970",
+        "2.5e-4951",
     };
     for (const char* token : cases) {
+        ExtendedFlags = 0;
         RealToken t = ConvertReal(token);
+        ExpectNoFault(token);
         EXPECT_TRUE(t.valid) << token;
-        EXPECT_EQ(t.value, Strtold(token)) << token;
+        const Extended want = oracle::DecimalValue(token);
+        EXPECT_TRUE(SameBits(t.value, want)) << token << ": " << FieldsOf(t.value) << ", want " << FieldsOf(want);
+    }
+}
+
+#else
+
+TEST(ConvertReal, ShortTokensAreCorrectlyRounded)
+{
+    GTEST_SKIP() << "MPFR not found: the tokens are not checked against it";
+}
+
+#endif
+
+// The exact power makes every spelling of one number one value, also where
+// 10^k is not a value of the format and where the result is a denormal.
+TEST(ConvertReal, EverySpellingOfANumberGivesOneValue)
+{
+    const std::vector<std::vector<std::string>> spellings = {
+        {"-3461980000000e27", "-346198e34", "-34.6198e38", "-.0000346198e44", "-3461980000000000000e21"},
+        {"1e-1", "0.1", "10000000000e-11", ".00000000001e10", "1000000000000000000e-19"},
+        {"123456789e4900", "1234567890000e4896", "12.3456789e4907", "1234567890000000000e4890"},
+        {"7e-4950", "70e-4951", "0.7e-4949", "7000000000000000000e-4968"},
+        {"1e-4945", "1000e-4948", ".0001e-4941", "1000000000000000000e-4963"},
+        {"2.2e-300", "22e-301", "2200000000000000000e-318"},
+    };
+    for (const std::vector<std::string>& names : spellings) {
+        const RealToken first = ConvertReal(names[0]);
+        for (const std::string& token : names) {
+            const RealToken t = ConvertReal(token);
+            EXPECT_TRUE(t.valid) << token;
+            EXPECT_TRUE(SameBits(t.value, first.value))
+                << token << ": " << FieldsOf(t.value) << ", " << names[0] << ": " << FieldsOf(first.value);
+        }
     }
 }
 
@@ -95,7 +140,7 @@ TEST(ConvertReal, ExtremeExponentsSaturate)
 {
     struct Case {
         const char* token;
-        long double value;
+        Extended value;
     };
     const Case cases[] = {
         {"1e5000", kInf},
@@ -105,64 +150,74 @@ TEST(ConvertReal, ExtremeExponentsSaturate)
         {"-100e4931", -kInf},
         {"1e99999999999999999999", kInf},
         {"-1e99999999999999999999", -kInf},
-        {"1e-5000", 0.0L},
-        {"1e-4952", 0.0L},
-        {"-1e-5016", 0.0L},
-        {"1e-99999999999999999999", 0.0L},
-        {"0e99999", 0.0L},
-        {"0e-99999", 0.0L},
-        {"0.0e99999999999999999999", 0.0L},
-        {"-.0E99999999999999999999", 0.0L},
-        {"9999999999999999999999999999999999999999999999999999999999e-5015", 0.0L},
+        {"1e-5000", 0.0},
+        {"1e-4952", 0.0},
+        {"-1e-5016", 0.0},
+        {"1e-99999999999999999999", 0.0},
+        {"0e99999", 0.0},
+        {"0e-99999", 0.0},
+        {"0.0e99999999999999999999", 0.0},
+        {"-.0E99999999999999999999", 0.0},
+        {"9999999999999999999999999999999999999999999999999999999999e-5015", 0.0},
     };
     for (const Case& c : cases) {
-        std::feclearexcept(FE_ALL_EXCEPT);
+        ExtendedFlags = 0;
         RealToken t = ConvertReal(c.token);
         ExpectNoFault(c.token);
         EXPECT_TRUE(t.valid) << c.token;
-        EXPECT_EQ(t.value, c.value) << c.token;
+        EXPECT_TRUE(t.value == c.value) << c.token << ": " << FieldsOf(t.value);
+        // Only a value beyond the range raises the overflow flag.
+        EXPECT_EQ((ExtendedFlags & fpflag::kOverflow) != 0, IsInfinite(c.value)) << c.token;
     }
 }
 
-// Beyond 19 digits or 10^27 each step may round, so these are compared
-// with a tolerance well above the accumulated rounding and far below a
-// lost digit or a wrong power.
-TEST(ConvertReal, LongMantissasAndTheRangeLimitsStayClose)
+#if LABS_HAVE_MPFR
+
+// Beyond 19 digits each step of the accumulation may round; the model
+// rounds at the same steps, so the values must agree bit for bit.
+TEST(ConvertReal, LongMantissasAndTheRangeLimitsFollowTheModel)
 {
-    struct Case {
-        std::string token;
-        long double relative;
+    const std::string cases[] = {
+        "1e400",
+        "-1e400",
+        "1e4932",
+        "0.1e4933",
+        "1.18e4932",
+        "1e-4000",
+        "1e-4932",
+        "1e-4940",
+        "1e-4950",
+        "1234567890123456789012345678901234567890123456789012345678901234",
+        "-" + std::string(63, '9'),
+        "0." + std::string(61, '0') + "1",
+        std::string(63, '0') + "1",
+        "1234567890123456789012345678901234567890123456789012345678e-5000",
+        "3.14159265358979323846264338327950288419716939937510582097494459",
+        "12345678901234567890e-4960",
+        "-98765432109876543210987654321e4900",
+        "1.18973149535723176502e4932",
     };
-    const Case cases[] = {
-        {"1e400", 1e-17L},
-        {"-1e400", 1e-17L},
-        {"1e4932", 1e-17L},
-        {"0.1e4933", 1e-17L},
-        {"1.18e4932", 1e-17L},
-        {"1e-4000", 1e-17L},
-        {"1e-4932", 1e-9L},
-        {"1e-4940", 1e-9L},
-        {"1e-4950", 0.5L},
-        {"1234567890123456789012345678901234567890123456789012345678901234", 1e-17L},
-        {"-" + std::string(63, '9'), 1e-17L},
-        {"0." + std::string(61, '0') + "1", 1e-17L},
-        {std::string(63, '0') + "1", 0.0L},
-        {"1234567890123456789012345678901234567890123456789012345678e-5000", 1e-9L},
-        {"3.14159265358979323846264338327950288419716939937510582097494459", 1e-17L},
-    };
-    for (const Case& c : cases) {
-        std::feclearexcept(FE_ALL_EXCEPT);
-        RealToken t = ConvertReal(c.token);
-        ExpectNoFault(c.token);
-        long double expected = Strtold(c.token);
-        EXPECT_TRUE(t.valid) << c.token;
-        EXPECT_TRUE(std::isfinite(t.value)) << c.token;
-        EXPECT_NE(t.value, 0.0L) << c.token;
-        EXPECT_LE(std::fabs(t.value - expected), c.relative * std::fabs(expected))
-            << c.token << ": " << t.value << " against " << expected;
+    for (const std::string& token : cases) {
+        ExtendedFlags = 0;
+        RealToken t = ConvertReal(token);
+        ExpectNoFault(token);
+        EXPECT_TRUE(t.valid) << token;
+        EXPECT_FALSE(IsInfinite(t.value)) << token;
+        EXPECT_FALSE(t.value == Extended(0)) << token;
+        const Extended want = oracle::TokenValue(token);
+        EXPECT_TRUE(SameBits(t.value, want)) << token << ": " << FieldsOf(t.value) << ", want " << FieldsOf(want);
     }
-    EXPECT_GT(ConvertReal("1e400").value, static_cast<long double>(DBL_MAX));
+    EXPECT_TRUE(ConvertReal("1e400").value > Extended(DBL_MAX));
 }
+
+#else
+
+TEST(ConvertReal, LongMantissasAndTheRangeLimitsFollowTheModel)
+{
+    GTEST_SKIP() << "MPFR not found: the tokens are not checked against the model";
+}
+
+#endif
 
 TEST(ConvertInteger, AcceptsDecimalAndHexadecimal)
 {
@@ -245,7 +300,7 @@ TEST(ConvertInteger, RejectsAnythingElse)
 // The reader hands over a slice of its buffer, with no terminator after it.
 TEST(Tokens, EndAtTheSizeOfTheView)
 {
-    EXPECT_EQ(ConvertReal(std::string_view("12.5", 3)).value, 12.0L);
+    EXPECT_TRUE(ConvertReal(std::string_view("12.5", 3)).value == Extended(12));
     EXPECT_FALSE(ConvertReal(std::string_view("1e5", 2)).valid);
     EXPECT_EQ(ConvertInteger(std::string_view("12345", 2)).value, 12);
     EXPECT_FALSE(ConvertInteger(std::string_view("0x1", 2)).valid);

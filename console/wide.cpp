@@ -1,0 +1,346 @@
+#include "wide.h"
+
+#include <bit>
+#include <utility>
+
+// Significands are arrays of 64-bit words, the most significant first. An
+// operation works on 192 bits: the 128 of the result and 64 guard bits whose
+// lowest one also records whether anything nonzero was shifted out below
+// them. With 64 guard bits that record never lies next to the rounding bit,
+// so the one rounding to 128 bits is the rounding of the exact result.
+
+namespace {
+
+constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+
+int LeadingZeros(const std::uint64_t* m, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (m[i] != 0)
+            return 64 * i + std::countl_zero(m[i]);
+    return 64 * n;
+}
+
+// m >>= d, the bits shifted out ORed into the lowest bit.
+void ShiftRightJam(std::uint64_t* m, int n, long d)
+{
+    if (d <= 0)
+        return;
+    bool sticky = false;
+    if (d >= 64L * n) {
+        for (int i = 0; i < n; ++i) {
+            sticky |= m[i] != 0;
+            m[i] = 0;
+        }
+        m[n - 1] = sticky;
+        return;
+    }
+    int words = static_cast<int>(d / 64), bits = static_cast<int>(d % 64);
+    for (int i = n - words; i < n; ++i)
+        sticky |= m[i] != 0;
+    for (int i = n - 1; i >= 0; --i)
+        m[i] = i >= words ? m[i - words] : 0;
+    if (bits != 0) {
+        sticky |= (m[n - 1] << (64 - bits)) != 0;
+        for (int i = n - 1; i > 0; --i)
+            m[i] = (m[i] >> bits) | (m[i - 1] << (64 - bits));
+        m[0] >>= bits;
+    }
+    if (sticky)
+        m[n - 1] |= 1;
+}
+
+void ShiftLeft(std::uint64_t* m, int n, int d)
+{
+    int words = d / 64, bits = d % 64;
+    for (int i = 0; i < n; ++i)
+        m[i] = i + words < n ? m[i + words] : 0;
+    if (bits != 0) {
+        for (int i = 0; i + 1 < n; ++i)
+            m[i] = (m[i] << bits) | (m[i + 1] >> (64 - bits));
+        m[n - 1] <<= bits;
+    }
+}
+
+bool AddTo(std::uint64_t* a, const std::uint64_t* b, int n)
+{
+    bool carry = false;
+    for (int i = n - 1; i >= 0; --i) {
+        std::uint64_t sum = a[i] + b[i];
+        bool out = sum < a[i];
+        std::uint64_t with = sum + carry;
+        out |= with < sum;
+        a[i] = with;
+        carry = out;
+    }
+    return carry;
+}
+
+// a -= b for a >= b.
+void SubtractFrom(std::uint64_t* a, const std::uint64_t* b, int n)
+{
+    bool borrow = false;
+    for (int i = n - 1; i >= 0; --i) {
+        std::uint64_t difference = a[i] - b[i];
+        bool out = a[i] < b[i];
+        std::uint64_t with = difference - borrow;
+        out |= difference < static_cast<std::uint64_t>(borrow);
+        a[i] = with;
+        borrow = out;
+    }
+}
+
+bool MagnitudeLess(const Wide& a, const Wide& b)
+{
+    if (IsZero(a) || IsZero(b))
+        return IsZero(a) && !IsZero(b);
+    if (a.exponent != b.exponent)
+        return a.exponent < b.exponent;
+    if (a.high != b.high)
+        return a.high < b.high;
+    return a.low < b.low;
+}
+
+// m[0] has its top bit set, which has the weight 2^exponent; m[2] holds the
+// guard bits. Rounds to nearest, ties to even.
+Wide Round192(bool sign, int exponent, const std::uint64_t* m)
+{
+    Wide r{sign, exponent, m[0], m[1]};
+    if (m[2] > kTop || (m[2] == kTop && (r.low & 1) != 0)) {
+        if (++r.low == 0 && ++r.high == 0) {
+            r.high = kTop;
+            ++r.exponent;
+        }
+    }
+    return r;
+}
+
+// As Round192, for any m: zero, or normalized first.
+Wide Normalized192(bool sign, int exponent, std::uint64_t* m)
+{
+    int zeros = LeadingZeros(m, 3);
+    if (zeros == 192)
+        return Wide{};
+    ShiftLeft(m, 3, zeros);
+    return Round192(sign, exponent - zeros, m);
+}
+
+// 64 bits of a fraction's words from bit `position` on, zeros past the end.
+std::uint64_t BitsAt(const std::uint64_t* words, int count, int position)
+{
+    int w = position / 64, b = position % 64;
+    std::uint64_t first = w < count ? words[w] : 0;
+    std::uint64_t second = w + 1 < count ? words[w + 1] : 0;
+    return b == 0 ? first : (first << b) | (second >> (64 - b));
+}
+
+}  // namespace
+
+Product Multiply64(std::uint64_t a, std::uint64_t b)
+{
+    const std::uint64_t mask = 0xFFFFFFFF;
+    std::uint64_t a0 = a & mask, a1 = a >> 32, b0 = b & mask, b1 = b >> 32;
+    std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & mask)};
+}
+
+Wide WideFromInteger(const std::uint64_t* words, int count, int power)
+{
+    constexpr int kMostWords = 16;
+    std::uint64_t m[kMostWords + 3] = {};
+    int n = count < kMostWords ? count : kMostWords;
+    for (int i = 0; i < n; ++i)
+        m[i] = words[i];
+    int zeros = LeadingZeros(m, n);
+    if (zeros == 64 * n)
+        return Wide{};
+    ShiftLeft(m, n + 3, zeros);
+    for (int i = 3; i < n; ++i)
+        if (m[i] != 0)
+            m[2] |= 1;
+    return Round192(false, 64 * n - 1 - zeros + power, m);
+}
+
+bool IsZero(const Wide& a)
+{
+    return a.high == 0 && a.low == 0;
+}
+
+Wide WideFromInt(std::int64_t value)
+{
+    if (value == 0)
+        return Wide{};
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    int zeros = std::countl_zero(magnitude);
+    return Wide{value < 0, 63 - zeros, magnitude << zeros, 0};
+}
+
+Wide WideFromExtended(Extended x)
+{
+    if (x.significand == 0)
+        return Wide{x.sign, 0, 0, 0};
+    // A denormal (and a pseudo-denormal) has the weight of the least exponent.
+    int exponent = (x.exponent == 0 ? 1 : x.exponent) - Extended::kBias;
+    int zeros = std::countl_zero(x.significand);
+    return Wide{x.sign, exponent - zeros, x.significand << zeros, 0};
+}
+
+Wide WideFromFraction(const std::uint64_t* words, int count, int first)
+{
+    int lead = first;
+    while (lead < 64 * count && (BitsAt(words, count, lead) & kTop) == 0)
+        ++lead;
+    if (lead == 64 * count)
+        return Wide{};
+    std::uint64_t m[3] = {BitsAt(words, count, lead), BitsAt(words, count, lead + 64),
+                          BitsAt(words, count, lead + 128)};
+    for (int position = lead + 192; position < 64 * count; position += 64)
+        if (BitsAt(words, count, position) != 0)
+            m[2] |= 1;
+    return Round192(false, -1 - lead, m);
+}
+
+Wide WideFromFractionCut(const std::uint64_t* words, int count, int first, int length)
+{
+    constexpr int kMostWords = 8;
+    std::uint64_t cut[kMostWords] = {};
+    int end = first + length;
+    for (int i = 0; i < count && i < kMostWords; ++i) {
+        for (int b = 0; b < 64; ++b) {
+            int position = 64 * i + b;
+            if (position >= first && position < end)
+                cut[i] |= words[i] & (kTop >> b);
+        }
+    }
+    return WideFromFraction(cut, count < kMostWords ? count : kMostWords, first);
+}
+
+Wide operator-(Wide a)
+{
+    a.sign = !a.sign;
+    return a;
+}
+
+Wide operator+(Wide a, Wide b)
+{
+    if (IsZero(a))
+        return b;
+    if (IsZero(b))
+        return a;
+    if (MagnitudeLess(a, b))
+        std::swap(a, b);
+    std::uint64_t x[3] = {a.high, a.low, 0};
+    std::uint64_t y[3] = {b.high, b.low, 0};
+    ShiftRightJam(y, 3, static_cast<long>(a.exponent) - b.exponent);
+    int exponent = a.exponent;
+    if (a.sign == b.sign) {
+        if (AddTo(x, y, 3)) {
+            ShiftRightJam(x, 3, 1);
+            x[0] |= kTop;
+            ++exponent;
+        }
+        return Round192(a.sign, exponent, x);
+    }
+    SubtractFrom(x, y, 3);
+    return Normalized192(a.sign, exponent, x);
+}
+
+Wide operator-(Wide a, Wide b)
+{
+    return a + -b;
+}
+
+Wide operator*(Wide a, Wide b)
+{
+    bool sign = a.sign != b.sign;
+    if (IsZero(a) || IsZero(b))
+        return Wide{sign, 0, 0, 0};
+    Product hh = Multiply64(a.high, b.high), hl = Multiply64(a.high, b.low);
+    Product lh = Multiply64(a.low, b.high), ll = Multiply64(a.low, b.low);
+    // A product of two 128-bit numbers has at most 256 bits: no carry out.
+    std::uint64_t p[4] = {hh.high, hh.low, ll.high, ll.low};
+    const std::uint64_t first_cross[4] = {0, hl.high, hl.low, 0};
+    const std::uint64_t second_cross[4] = {0, lh.high, lh.low, 0};
+    AddTo(p, first_cross, 4);
+    AddTo(p, second_cross, 4);
+    int exponent = a.exponent + b.exponent + 1;
+    if ((p[0] & kTop) == 0) {
+        ShiftLeft(p, 4, 1);
+        --exponent;
+    }
+    std::uint64_t m[3] = {p[0], p[1], p[2] | (p[3] != 0 ? 1 : 0)};
+    return Round192(sign, exponent, m);
+}
+
+Wide operator/(Wide a, Wide b)
+{
+    bool sign = a.sign != b.sign;
+    if (IsZero(a))
+        return Wide{sign, 0, 0, 0};
+    // Restoring division, one quotient bit a step: 130 bits of
+    // floor(A * 2^129 / B), which lies in [2^128, 2^130).
+    std::uint64_t remainder[3] = {0, a.high, a.low};
+    const std::uint64_t divisor[3] = {0, b.high, b.low};
+    std::uint64_t quotient[3] = {0, 0, 0};
+    for (int step = 0; step < 130; ++step) {
+        bool bit = remainder[0] > 0 || remainder[1] > divisor[1] ||
+                   (remainder[1] == divisor[1] && remainder[2] >= divisor[2]);
+        if (bit)
+            SubtractFrom(remainder, divisor, 3);
+        ShiftLeft(quotient, 3, 1);
+        quotient[2] |= bit;
+        ShiftLeft(remainder, 3, 1);
+    }
+    bool inexact = (remainder[0] | remainder[1] | remainder[2]) != 0;
+    // The quotient's top bit, at 191 - zeros, has the weight 2^-129 * A/B.
+    int zeros = LeadingZeros(quotient, 3);
+    ShiftLeft(quotient, 3, zeros);
+    int exponent = a.exponent - b.exponent + 62 - zeros;
+    if (inexact)
+        quotient[2] |= 1;
+    return Round192(sign, exponent, quotient);
+}
+
+Wide Scaled(Wide a, int power)
+{
+    if (!IsZero(a))
+        a.exponent += power;
+    return a;
+}
+
+std::int64_t NearestInt(const Wide& a)
+{
+    if (IsZero(a) || a.exponent < -1)
+        return 0;
+    std::uint64_t whole = a.exponent >= 0 ? a.high >> (63 - a.exponent) : 0;
+    whole += (a.high >> (62 - a.exponent)) & 1;  // a half rounds away from zero
+    std::int64_t value = static_cast<std::int64_t>(whole);
+    return a.sign ? -value : value;
+}
+
+Extended RoundedSum(const Wide& first, const Wide& second)
+{
+    Wide a = first, b = second;
+    if (IsZero(a) && IsZero(b))
+        return Extended::Bits(a.sign && b.sign, 0, 0);
+    if (MagnitudeLess(a, b))
+        std::swap(a, b);
+    // A window of 320 bits whose bit 318 has the weight 2^a.exponent; bit
+    // 319 takes the carry of a sum.
+    constexpr int kWords = 5;
+    std::uint64_t x[kWords] = {a.high, a.low, 0, 0, 0};
+    std::uint64_t y[kWords] = {b.high, b.low, 0, 0, 0};
+    ShiftRightJam(x, kWords, 1);
+    ShiftRightJam(y, kWords, 1 + static_cast<long>(a.exponent) - b.exponent);
+    if (a.sign == b.sign || IsZero(b))
+        AddTo(x, y, kWords);
+    else
+        SubtractFrom(x, y, kWords);
+    int zeros = LeadingZeros(x, kWords);
+    if (zeros == 64 * kWords)
+        return Extended::Bits(false, 0, 0);
+    ShiftLeft(x, kWords, zeros);
+    std::uint64_t below = (x[2] | x[3] | x[4]) != 0 ? 1 : 0;
+    return Rounded(a.sign, a.exponent + 1 - zeros, x[0], x[1] | below);
+}
