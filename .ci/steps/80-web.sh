@@ -33,7 +33,7 @@ if [ ! -f "$wasm/CMakeCache.txt" ]; then
     -DLABS_HOST_RUNNER="$PWD/$native/tests/harness/transcript_runner"
 fi
 cmake --build "$wasm" -j"$jobs" --target web_page
-echo "the page: $(du -sb "$wasm/web" | cut -f1) bytes in $wasm/web"
+echo "the page: $(find "$wasm/web" -type f | wc -l) files, $(find "$wasm/web" -type f -printf "%s\n" | awk "{s += \$1} END {print s}") bytes in $wasm/web"
 
 started=$(date +%s)
 # Verbose, so that the figures the test measures are in the log.
