@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "dialogue.h"
-#include "failure.h"
 #include "memory.h"
-#include "os.h"
 #include "parity_sort.h"
 
 constexpr auto kCountPrompt = Ansi("Введите количество элементов");
 constexpr auto kHeading = Ansi("Массив A:");
-
-// "Read beyond end of file": once the input has ended no count can come,
-// and asking again would never stop.
-constexpr int kReadBeyondEnd = 100;
 
 using TDar = std::vector<std::int32_t>;
 
@@ -28,7 +22,7 @@ TDar A;
 std::int32_t n, i;
 
 // Either failure is charged to the caller.
-[[gnu::noinline]] void SetLength(TDar& array, std::int32_t length)
+REPORTS_CALLER void SetLength(TDar& array, std::int32_t length)
 {
     if (length > kLongestArray)
         RunError(Failure::RangeError, 0, OS_CALLER_SITE());
@@ -55,8 +49,10 @@ int main()
         n = ReadInteger();
         SkipLine();
         CheckIO();
-        if (n <= 0 && EndOfInput()) {
-            InOutRes = kReadBeyondEnd;
+        // Once the input has ended no count can come, and asking again
+        // would never stop.
+        if (n <= 0 && NumberMetEnd()) {
+            SetReadBeyondEnd();
             CheckIO();
         }
     } while (n <= 0);

@@ -10,7 +10,6 @@ constexpr auto kSecondBranch = Ansi("Вторая ветвь.");
 constexpr auto kThirdBranch = Ansi("Третья ветвь.");
 constexpr auto kResultLabel = Ansi("Y = ");
 constexpr auto kOutsideDomain = Ansi("X не входит в область определения функции.");
-constexpr auto kContinue = Ansi("   Продолжим тестирование? Y/N ");
 
 // The extended value nearest to 2.1, not the double: 1.05 * 2^1, whose
 // 64-bit significand 0x8666666666666666 drops a fraction of 0.4.
@@ -56,9 +55,6 @@ int main()
             CheckIO();
         }
 
-        Ask(kContinue);
-        answer = ReadAnswer();
-        SkipLine();
-        CheckIO();
+        answer = AskToContinue();
     }
 }

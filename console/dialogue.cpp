@@ -1,16 +1,22 @@
 #include "dialogue.h"
 
-
 #include "failure.h"
 #include "memory.h"
 #include "numtext.h"
 #include "os.h"
+#include "stdfiles.h"
 #include "tokens.h"
 
 namespace {
 
 constexpr auto kFrame = Ansi("   #-------------------------------------------------------#");
 constexpr auto kSharedTitle = Ansi("   |  Организация разветвляющихся вычислительных процессов |");
+constexpr auto kContinue = Ansi("   Продолжим тестирование? Y/N ");
+
+constexpr int kReadBeyondEnd = 100;
+
+// Whether the last number read met the end of input before its token.
+bool numberMissing = false;
 
 void CheckIOAt(const void* site)
 {
@@ -79,14 +85,10 @@ void WriteChar(char c)
     PutBytes(&c, 1);
 }
 
-void FlushOutput()
+REPORTS_CALLER Extended ReadReal()
 {
-    FlushIfDevice();
-}
-
-__attribute__((noinline)) Extended ReadReal()
-{
-    if (!SkipBlanks())
+    numberMissing = !SkipBlanks();
+    if (numberMissing)
         return Extended(0);
     RealToken token = ConvertReal(ReadToken(kRealTokenMax));
     if (!token.valid) {
@@ -101,7 +103,8 @@ __attribute__((noinline)) Extended ReadReal()
 
 std::int32_t ReadInteger()
 {
-    if (!SkipBlanks())
+    numberMissing = !SkipBlanks();
+    if (numberMissing)
         return 0;
     IntegerToken token = ConvertInteger(ReadToken(kIntegerTokenMax));
     if (!token.valid) {
@@ -111,7 +114,7 @@ std::int32_t ReadInteger()
     return token.value;
 }
 
-__attribute__((noinline)) std::string ReadAnswer()
+REPORTS_CALLER std::string ReadAnswer()
 {
     std::string answer;
     for (;;) {
@@ -149,28 +152,42 @@ void SkipLine()
     }
 }
 
-bool EndOfInput()
+bool NumberMetEnd()
 {
-    return InputEnded();
+    return numberMissing;
 }
 
-__attribute__((noinline)) void CheckIO()
+void SetReadBeyondEnd()
+{
+    InOutRes = kReadBeyondEnd;
+}
+
+REPORTS_CALLER void CheckIO()
 {
     CheckIOAt(OS_CALLER_SITE());
 }
 
-__attribute__((noinline)) void SayLine(const std::string& text)
+REPORTS_CALLER void SayLine(const std::string& text)
 {
     WriteText(ToConsoleText(text));
     WriteNewLine();
     CheckIOAt(OS_CALLER_SITE());
 }
 
-__attribute__((noinline)) void Ask(const std::string& text)
+REPORTS_CALLER void Ask(const std::string& text)
 {
     WriteText(ToConsoleText(text));
     FlushOutput();
     CheckIOAt(OS_CALLER_SITE());
+}
+
+std::string AskToContinue()
+{
+    Ask(kContinue);
+    std::string answer = ReadAnswer();
+    SkipLine();
+    CheckIO();
+    return answer;
 }
 
 void WriteBanner(const std::string& title)

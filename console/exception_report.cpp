@@ -5,7 +5,7 @@
 #include "failure.h"
 #include "numtext.h"
 #include "os.h"
-#include "textfile.h"
+#include "stdfiles.h"
 
 static std::string IoMessage(int code)
 {
@@ -56,10 +56,9 @@ static void Describe(Failure failure, int ioCode, std::string& className, std::s
     WritePending();
     std::string className, message;
     Describe(failure, ioCode, className, message);
-    if (message.empty() || message.back() != '.')
-        message += '.';
+    // No message ends with a full stop of its own: each gets one here.
     std::string text = "Exception " + className + " in module " + OsModuleName() + " at " +
-                       FailureAddress(site) + ".\r\n" + message + "\r\n\r\n";
+                       FailureAddress(site) + ".\r\n" + message + ".\r\n\r\n";
     text = OsAnsiToOem(text);
     // Nothing is left to tell if standard error cannot be written either.
     OsWrite(StdHandle::Error, text.data(), text.size());

@@ -29,11 +29,6 @@ constexpr int kDroppedBits = 63 - kDoubleFractionBits;
 constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
 constexpr std::uint64_t kDroppedHalf = std::uint64_t{1} << (kDroppedBits - 1);
 
-Extended Infinity(bool sign)
-{
-    return Extended::Bits(sign, Extended::kExponentAll, Extended::kIntegerBit);
-}
-
 // To nearest, ties to even: up when the bits below are above one half, or
 // exactly one half with an odd significand.
 bool RoundsUp(std::uint64_t high, std::uint64_t low)
@@ -92,54 +87,6 @@ double RoundToDouble(bool sign, int exponent, std::uint64_t significand)
 }
 
 }  // namespace
-
-namespace extended_parts {
-
-Unpacked Unpack(Extended a)
-{
-    const std::uint64_t fraction = a.significand & ~Extended::kIntegerBit;
-    const bool integerBit = (a.significand & Extended::kIntegerBit) != 0;
-    if (a.exponent == Extended::kExponentAll) {
-        if (!integerBit)  // pseudo-infinity or pseudo-NaN
-            return {Kind::kUnsupported, a.sign, 0, a.significand};
-        if (fraction == 0)
-            return {Kind::kInfinity, a.sign, kInfinityExponent, a.significand};
-        const Kind nan = (a.significand & kQuietBit) != 0 ? Kind::kQuietNaN : Kind::kSignalingNaN;
-        return {nan, a.sign, 0, a.significand};
-    }
-    if (a.exponent != 0 && !integerBit)  // an unnormal
-        return {Kind::kUnsupported, a.sign, 0, a.significand};
-    if (a.significand == 0)
-        return {Kind::kZero, a.sign, kZeroExponent, 0};
-    // Denormals and pseudo-denormals share the exponent of the smallest normals.
-    const int shift = std::countl_zero(a.significand);
-    const int exponent = (a.exponent == 0 ? kMinExponent : a.exponent - Extended::kBias) - shift;
-    return {Kind::kFinite, a.sign, exponent, a.significand << shift};
-}
-
-void ShiftRightSticky(std::uint64_t& high, std::uint64_t& low, int n)
-{
-    if (n <= 0)
-        return;
-    if (n >= 128) {
-        low = (high | low) != 0;
-        high = 0;
-        return;
-    }
-    bool lost;
-    if (n < 64) {
-        lost = (low << (64 - n)) != 0;
-        low = (low >> n) | (high << (64 - n));
-        high >>= n;
-    } else {
-        lost = low != 0 || (n > 64 && (high << (128 - n)) != 0);
-        low = n == 64 ? high : high >> (n - 64);
-        high = 0;
-    }
-    low |= lost;
-}
-
-}  // namespace extended_parts
 
 Extended Rounded(bool sign, int exponent, std::uint64_t high, std::uint64_t low)
 {

@@ -49,7 +49,10 @@ extern unsigned ExtendedFlags;
 // format: to nearest, ties to even, denormal or zero below the normal range,
 // infinity with the overflow flag above it. `low` holds the bits below the
 // significand; a caller with more bits than these ORs them into its lowest
-// bit. high = 0 with low = 0 is a zero of that sign.
+// bit. high = 0 with low = 0 is a zero of that sign. The exponent is not
+// biased: Rounded(false, 0, 1 << 63, 0) is 1. A high without its top bit is
+// shifted up first, low with it; a sticky bit in low stays below the
+// rounding position as long as high is 2 or more.
 Extended Rounded(bool sign, int exponent, std::uint64_t high, std::uint64_t low);
 
 Extended operator+(Extended a, Extended b);
@@ -68,7 +71,7 @@ bool operator<=(Extended a, Extended b);
 bool operator>(Extended a, Extended b);
 bool operator>=(Extended a, Extended b);
 
-bool IsNaN(Extended a);
+bool IsNaN(Extended a);  // the encodings the x87 rejects count as NaNs
 bool IsInfinite(Extended a);
 
 // Rounded to double as a store into a double variable rounds: beyond the

@@ -9,11 +9,6 @@ using namespace extended_parts;
 
 namespace {
 
-Extended Infinity(bool sign)
-{
-    return Extended::Bits(sign, Extended::kExponentAll, Extended::kIntegerBit);
-}
-
 Extended Zero(bool sign)
 {
     return Extended::Bits(sign, 0, 0);
@@ -31,8 +26,8 @@ Extended Quieted(Extended nan)
 }
 
 // The x87's answer when an operand is a NaN or an encoding it does not
-// support. A signalling NaN raises the invalid flag; a quiet NaN wins over a
-// signalling one, and of two NaNs of one kind the larger significand wins.
+// support. A signalling NaN raises the invalid flag. Of two NaNs the larger
+// significand wins, so a quiet NaN wins over a signalling one.
 // Gives false when both operands are numbers.
 bool NaNOperand(Extended a, Kind ka, Extended b, Kind kb, Extended& result)
 {
@@ -47,9 +42,7 @@ bool NaNOperand(Extended a, Kind ka, Extended b, Kind kb, Extended& result)
     if (ka == Kind::kSignalingNaN || kb == Kind::kSignalingNaN)
         ExtendedFlags |= fpflag::kInvalid;
     if (aNaN && bNaN) {
-        if (ka != kb)
-            result = ka == Kind::kQuietNaN ? a : b;
-        else if (a.significand != b.significand)
+        if (a.significand != b.significand)
             result = Quieted(a.significand > b.significand ? a : b);
         else  // of two NaNs that differ in the sign only, the positive one
             result = Quieted(Extended::Bits(a.sign && b.sign, a.exponent, a.significand));

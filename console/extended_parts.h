@@ -4,6 +4,7 @@
 // the exact intermediates.
 #pragma once
 
+#include <bit>
 #include <climits>
 #include <cstdint>
 
@@ -35,15 +36,62 @@ struct Unpacked {
 constexpr int kZeroExponent = INT_MIN;
 constexpr int kInfinityExponent = INT_MAX;
 
-Unpacked Unpack(Extended a);
+inline Extended Infinity(bool sign)
+{
+    return Extended::Bits(sign, Extended::kExponentAll, Extended::kIntegerBit);
+}
 
 inline bool IsNaNKind(Kind kind)
 {
     return kind == Kind::kQuietNaN || kind == Kind::kSignalingNaN;
 }
 
+// An operand's kind, and for a finite one its normalized significand and
+// exponent.
+inline Unpacked Unpack(Extended a)
+{
+    const std::uint64_t fraction = a.significand & ~Extended::kIntegerBit;
+    const bool integerBit = (a.significand & Extended::kIntegerBit) != 0;
+    if (a.exponent == Extended::kExponentAll) {
+        if (!integerBit)  // pseudo-infinity or pseudo-NaN
+            return {Kind::kUnsupported, a.sign, 0, a.significand};
+        if (fraction == 0)
+            return {Kind::kInfinity, a.sign, kInfinityExponent, a.significand};
+        const Kind nan = (a.significand & kQuietBit) != 0 ? Kind::kQuietNaN : Kind::kSignalingNaN;
+        return {nan, a.sign, 0, a.significand};
+    }
+    if (a.exponent != 0 && !integerBit)  // an unnormal
+        return {Kind::kUnsupported, a.sign, 0, a.significand};
+    if (a.significand == 0)
+        return {Kind::kZero, a.sign, kZeroExponent, 0};
+    // Denormals and pseudo-denormals share the exponent of the smallest normals.
+    const int shift = std::countl_zero(a.significand);
+    const int exponent = (a.exponent == 0 ? kMinExponent : a.exponent - Extended::kBias) - shift;
+    return {Kind::kFinite, a.sign, exponent, a.significand << shift};
+}
+
 // Shifts high:low right by n bits; whatever falls out is ORed into the
 // lowest bit, so that rounding still sees that the value lay above.
-void ShiftRightSticky(std::uint64_t& high, std::uint64_t& low, int n);
+inline void ShiftRightSticky(std::uint64_t& high, std::uint64_t& low, int n)
+{
+    if (n <= 0)
+        return;
+    if (n >= 128) {
+        low = (high | low) != 0;
+        high = 0;
+        return;
+    }
+    bool lost;
+    if (n < 64) {
+        lost = (low << (64 - n)) != 0;
+        low = (low >> n) | (high << (64 - n));
+        high >>= n;
+    } else {
+        lost = low != 0 || (n > 64 && (high << (128 - n)) != 0);
+        low = n == 64 ? high : high >> (n - 64);
+        high = 0;
+    }
+    low |= lost;
+}
 
 }  // namespace extended_parts

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "os.h"
+
 enum class Failure {
     InOut,        // a failed CheckIO; the code is the I/O result
     Overflow,     // floating-point overflow, the store of a too-large double included
@@ -14,6 +16,15 @@ enum class Failure {
     RangeError,   // a size out of range
     OutOfMemory,  // memory that cannot be had
 };
+
+// The report names the caller. A function that finds a failure on its
+// caller's behalf (CheckIO, SayLine, ReadReal, arraysort's SetLength) is
+// marked REPORTS_CALLER and charges the failure to OS_CALLER_SITE() (os.h),
+// its own return address: the code that called it. It must stay a real
+// call, never inlined, for inlined into its caller it would have no return
+// address of its own, and the report would point into the caller's caller
+// or out of the program altogether.
+#define REPORTS_CALLER [[gnu::noinline]]
 
 // Writes out the pending output, reports the failure and ends the process.
 // `site` is the code address the failure is charged to.

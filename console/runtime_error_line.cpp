@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "digits.h"
 #include "failure.h"
 #include "os.h"
-#include "textfile.h"
+#include "stdfiles.h"
 
 namespace {
 
@@ -44,17 +45,13 @@ int CodeOf(HardwareFault fault)
     // number) keeps all its digits.
     char line[48] = "Runtime error ";
     std::size_t length = std::strlen(line);
-    char digits[12];
-    std::size_t count = 0;
-    unsigned rest = static_cast<unsigned>(code);
-    do {
-        digits[count++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
+    char digits[10];
+    const char* first = WriteDigitsBackward(digits + sizeof digits, static_cast<unsigned>(code));
+    const std::size_t count = static_cast<std::size_t>(digits + sizeof digits - first);
     for (std::size_t pad = count; pad < 3; ++pad)
         line[length++] = ' ';
-    while (count > 0)
-        line[length++] = digits[--count];
+    std::memcpy(line + length, first, count);
+    length += count;
     std::memcpy(line + length, " at ", 4);
     length += 4;
     char hex[8];

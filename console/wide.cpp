@@ -136,15 +136,6 @@ std::uint64_t BitsAt(const std::uint64_t* words, int count, int position)
 
 }  // namespace
 
-Product Multiply64(std::uint64_t a, std::uint64_t b)
-{
-    const std::uint64_t mask = 0xFFFFFFFF;
-    std::uint64_t a0 = a & mask, a1 = a >> 32, b0 = b & mask, b1 = b >> 32;
-    std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & mask)};
-}
-
 Wide WideFromInteger(const std::uint64_t* words, int count, int power)
 {
     constexpr int kMostWords = 16;

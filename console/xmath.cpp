@@ -4,14 +4,22 @@
 #include "xmath_tables.h"
 
 // Each function reduces its argument, sums a series in the 128-bit Wide
-// type and ends with one RoundedSum of a head and a tail: the head is exact
-// (1, a power of two, the argument, k ln 2 cut to 113 bits) and the tail
-// carries the rest with a relative error below 2^-122. The sum that is
-// rounded therefore lies within 2^-122 of the true value, relative to it,
-// and a result can be misrounded only when the true value lies that close
-// to a midpoint between two neighbours of the format. Where the value is
-// nearly a short binary fraction (exp and cos near 0, ln near 1) the head
-// holds that fraction exactly, so these cases round right as well.
+// type and ends with one RoundedSum of a head and a tail. The head is exact
+// (1, a power of two, the argument, or k ln 2 cut to 113 bits); the tail
+// carries the rest. Every Wide operation errs by at most 2^-128 relative,
+// and counting them through each path (below) the sum that is rounded lies
+// within 2^-124 of the true value y, relative to y:
+// - exp: r to 2^-128 |r| + 2^-226, the series to 3.3 2^-128 |r|, |r| <= 0.35,
+//   y >= 0.7 before the scaling by 2^n;
+// - sin, cos: r to 3 2^-128 |r|, the series to 2^-126 of the result;
+// - ln: the tail to 2^-126.8 of itself with |tail| <= 0.18 |u| for k = 0,
+//   and to 2^-126.5 of y (|y| >= 0.34) for k != 0.
+// So a result can be misrounded only when the true value lies within
+// 2^-124 |y| of a midpoint between two neighbours of the format. Where the
+// value is nearly a short binary fraction (exp, cos near 0: 1 + x, 1 - x^2/2;
+// sin near 0: x - x^3/6; ln near 1: u - u^2/2) the head holds that fraction
+// exactly and the error is relative to the small tail, so these cases,
+// which come within 2^-130 of a midpoint, round right as well.
 
 namespace {
 
@@ -179,8 +187,9 @@ void Negate(std::uint64_t* words, int count)
 // |x| reduced by pi/2 (Payne and Hanek). With x = m 2^q, x 2/pi modulo 4
 // needs the bits of 2/pi from the weight 2^(1-q-64) down: the earlier ones
 // give multiples of 4. Eight words from there give a product whose part
-// below the point is exact to 2^-320, far below the nearest that any
-// extended value comes to a multiple of pi/2.
+// below the point is exact to 2^-320, while no extended value comes nearer
+// to a multiple of pi/2 than about 2^-76 (the test searching every binade
+// by continued fractions finds none), so r keeps its 128 bits.
 Reduced ReducedByHalfPi(Extended x)
 {
     Wide w = WideFromExtended(x);

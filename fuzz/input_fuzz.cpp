@@ -3,7 +3,6 @@
 // to a plain model of the same input and output streams: every value read,
 // the I/O result, the end of input and the bytes written must agree.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "extended.h"
 #include "failure.h"
 #include "numtext.h"
+#include "stdfiles.h"
 #include "tokens.h"
 
 namespace {
@@ -199,7 +199,7 @@ bool Step(unsigned code, int op, Extended& real, std::int32_t& integer, std::str
     case 0:
     case 1: {
         const std::string token = model.Token(kRealTokenMax);
-        const RealToken want = token.empty() ? RealToken{true, 0} : ConvertReal(token);
+        const RealToken want = token.empty() ? RealToken{true, Extended(0)} : ConvertReal(token);
         if (!want.valid)
             model.io = 106;
         const bool overflows = want.valid && IsInfinite(want.value);

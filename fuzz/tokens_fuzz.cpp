@@ -1,11 +1,10 @@
 // ConvertReal and ConvertInteger against a reading of the token grammar of
-// their own: the verdict must agree; a real must agree with strtold (to an
-// ulp where one rounding on each side is all there is), an integer exactly.
+// their own: the verdict must agree; a real must agree bit for bit with the
+// MPFR model of its reading (digits accumulated with a rounding each, one
+// rounding by the exact power), and with the correctly rounded value where
+// the digits are exact; an integer exactly.
 #include <algorithm>
 #include <cctype>
-#include <cfenv>
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "mpfr_oracle.h"
 #include "tokens.h"
+
+#if !LABS_HAVE_MPFR
+#error "the token fuzz target checks against MPFR"
+#endif
 
 namespace {
 
@@ -36,9 +40,9 @@ void PrintToken(std::string_view token)
     std::abort();
 }
 
-[[noreturn]] void FailValue(const char* what, std::string_view token, long double got, long double want)
+[[noreturn]] void FailValue(const char* what, std::string_view token, Extended got, Extended want)
 {
-    std::fprintf(stderr, "got %.21Lg (%La), want %.21Lg (%La)\n", got, got, want, want);
+    std::fprintf(stderr, "got %s, want %s\n", FieldsOf(got).c_str(), FieldsOf(want).c_str());
     Fail(what, token);
 }
 
@@ -90,18 +94,12 @@ Decimal DecimalOf(const std::string& token)
     return d;
 }
 
-long double Ulp(long double x)
-{
-    x = std::fabs(x);
-    return std::nextafter(x, static_cast<long double>(INFINITY)) - x;
-}
-
 void CheckReal(const std::string& token)
 {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    ExtendedFlags = 0;
     const RealToken got = ConvertReal(token);
-    const bool invalidRaised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO) != 0;
-    const bool overflowRaised = std::fetestexcept(FE_OVERFLOW) != 0;
+    const bool invalidRaised = (ExtendedFlags & (fpflag::kInvalid | fpflag::kZeroDivide)) != 0;
+    const bool overflowRaised = (ExtendedFlags & fpflag::kOverflow) != 0;
     const bool valid = IsRealToken(token);
     if (got.valid != valid)
         Fail(valid ? "a real token refused" : "not a real token, but accepted", token);
@@ -110,38 +108,27 @@ void CheckReal(const std::string& token)
         Fail("conversion raised invalid operation or division by zero", token);
     if (!valid)
         return;
-    if (overflowRaised && !std::isinf(got.value))
-        Fail("overflow raised for a value in range", token);
+    if (overflowRaised != IsInfinite(got.value))
+        Fail(overflowRaised ? "overflow raised for a value in range" : "an infinity without the overflow flag", token);
 
     const Decimal d = DecimalOf(token);
     if (d.digits.empty()) {
-        if (got.value != 0)
-            FailValue("a zero mantissa gives a nonzero value", token, got.value, 0);
+        if (!(got.value == Extended(0)))
+            FailValue("a zero mantissa gives a nonzero value", token, got.value, Extended(0));
         return;
     }
-    const std::string plain = (d.negative ? "-" : "") + d.digits + "e" + std::to_string(d.exponent);
-    const long double want = std::strtold(plain.c_str(), nullptr);
-    if (std::signbit(got.value) != d.negative)
-        FailValue("wrong sign", token, got.value, want);
-
-    if (d.digits.size() <= 19 && std::llabs(d.exponent) <= 27) {
-        // An exact mantissa and an exact power: one rounding here, one in strtold.
-        if (!(std::fabs(got.value - want) <= Ulp(want)))
-            FailValue("more than an ulp from strtold", token, got.value, want);
-        return;
+    if (got.value.sign != d.negative)
+        FailValue("wrong sign", token, got.value, oracle::TokenValue(token));
+    const Extended model = oracle::TokenValue(token);
+    if (!SameBits(got.value, model))
+        FailValue("not the value of the model", token, got.value, model);
+    if (d.digits.size() <= 19) {
+        // An exact mantissa and an exact power: one rounding in all.
+        const std::string plain = (d.negative ? "-" : "") + d.digits + "e" + std::to_string(d.exponent);
+        const Extended want = oracle::DecimalValue(plain);
+        if (!SameBits(got.value, want))
+            FailValue("not the correctly rounded value", token, got.value, want);
     }
-
-    // Beyond that, digits past the 19th are accumulated with a rounding
-    // each, and the large powers are within an ulp: far less than 2^-50.
-    if (std::isinf(want) || std::isinf(got.value)) {
-        const long double finite = std::isinf(want) ? got.value : want;
-        if (!std::isinf(finite) && std::fabs(finite) < LDBL_MAX * (1 - 0x1p-50L))
-            FailValue("overflow far below the top of the range", token, got.value, want);
-        return;
-    }
-    const long double tolerance = std::fabs(want) * 0x1p-50L + 2 * LDBL_TRUE_MIN;
-    if (!(std::fabs(got.value - want) <= tolerance))
-        FailValue("far from strtold", token, got.value, want);
 }
 
 void CheckInteger(const std::string& token)

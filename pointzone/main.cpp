@@ -14,7 +14,6 @@ constexpr auto kInside = Ansi("    Точка находиться внутри 
 constexpr auto kOutside = Ansi("    Точка находиться вне области.");
 constexpr auto kFlagPrefix = Ansi("   Переменная t_v_o=");
 constexpr auto kWrongMethod = Ansi("   Ошибка в выборе номера.");
-constexpr auto kContinue = Ansi("   Продолжим тестирование? Y/N ");
 
 double X, Y;
 std::int32_t method;
@@ -75,9 +74,6 @@ int main()
         WriteNewLine();
         CheckIO();
 
-        Ask(kContinue);
-        answer = ReadAnswer();
-        SkipLine();
-        CheckIO();
+        answer = AskToContinue();
     }
 }

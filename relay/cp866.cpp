@@ -82,12 +82,12 @@ char32_t Cp866ToCodePoint(unsigned char byte)
     return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
 }
 
-unsigned char CodePointToCp866(char32_t code_point)
+unsigned char CodePointToCp866(char32_t codePoint)
 {
-    if (code_point < 0x80)
-        return static_cast<unsigned char>(code_point);
+    if (codePoint < 0x80)
+        return static_cast<unsigned char>(codePoint);
     for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-        if (kUpperHalf[i] == code_point)
+        if (kUpperHalf[i] == codePoint)
             return static_cast<unsigned char>(0x80 + i);
     }
     return '?';

@@ -9,7 +9,7 @@
 char32_t Cp866ToCodePoint(unsigned char byte);
 
 // The code page 866 byte of a character, or '?' when it has none.
-unsigned char CodePointToCp866(char32_t code_point);
+unsigned char CodePointToCp866(char32_t codePoint);
 
 // Cp866ToUtf8("\x8F\xE0\xA8") gives "При"; every byte gives one character.
 std::string Cp866ToUtf8(std::string_view cp866);

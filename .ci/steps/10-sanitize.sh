@@ -9,9 +9,9 @@
 # Sanitizer findings exit with 86 (ASan, LSan) and 87 (UBSan), because 1 is
 # the programs' own exit code for a report and must not pass for it.
 #
-# Left out: the arraysort run under `ulimit -v`, as ASan reserves terabytes
-# of shadow address space and cannot start under such a limit (the plain
-# build runs it); the injection tests skip their own such case by themselves.
+# The runs under `ulimit -v` skip themselves here, as ASan reserves
+# terabytes of shadow address space and cannot start under such a limit;
+# the plain build runs them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

@@ -3,8 +3,6 @@
 // first.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <map>
@@ -149,70 +147,9 @@ TEST(ArraySortRun, DrawsEveryValueFromZeroTo999AboutEquallyOften)
     EXPECT_NE(p.first, q.first) << "two runs drew the same array";
 }
 
-struct Failing {
-    const char* count;
-    int code;
-};
-
-// Under a limit of about 200 MB the array of the largest accepted count
-// cannot be had, while the counts beyond it fail before any allocation.
-const Failing kUnderMemoryLimit[] = {
-    {"100000000", 203},
-    {"536870911", 203},
-    {"536870912", 201},
-    {"2147483647", 201},
-};
-
-std::string RuntimeErrorLine(const std::string& out, std::size_t from)
-{
-    return from <= out.size() ? out.substr(from) : std::string();
-}
-
-::testing::AssertionResult IsRuntimeErrorLine(const std::string& line, int code)
-{
-    std::string digits = std::to_string(code);
-    std::string head = "Runtime error " + std::string(3 - std::min<std::size_t>(3, digits.size()), ' ') + digits + " at ";
-    if (line.size() != 31 || !line.starts_with(head) || !line.ends_with("\r\n"))
-        return ::testing::AssertionFailure() << "not the runtime-error line of " << code << ": " << line;
-    for (std::size_t k = head.size(); k < 29; ++k) {
-        char c = line[k];
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-            return ::testing::AssertionFailure() << "address digit " << c << " in " << line;
-    }
-    return ::testing::AssertionSuccess();
-}
-
-TEST(ArraySortRun, EndsWithTheRuntimeErrorLineWhenTheArrayCannotBeHad)
-{
-    for (const Failing& f : kUnderMemoryLimit) {
-        SCOPED_TRACE(f.count);
-        harness::RunResult r = harness::RunProgram(
-            {"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", kProgram}, std::string(f.count) + "\n\n");
-        ASSERT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(f.code)) << r.out << r.err;
-        ASSERT_TRUE(r.out.starts_with(kPrompt));
-        EXPECT_TRUE(IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), f.code));
-        EXPECT_EQ(r.err, "");
-    }
-}
-
-TEST(ArraySortRun, EndsWithTheRuntimeErrorLineForABadCount)
-{
-    harness::RunResult r = harness::RunProgram({kProgram}, "abc\n7\n\n");
-    ASSERT_EQ(harness::DescribeEnd(r), "exit code 106");
-    ASSERT_TRUE(r.out.starts_with(kPrompt));
-    EXPECT_TRUE(IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), 106));
-}
-
-// A standard input that cannot be read must not keep the question coming.
-TEST(ArraySortRun, EndsWithTheReadErrorWhenStandardInputIsClosed)
-{
-    harness::RunOptions options;
-    options.stdinSource = harness::StdinSource::Closed;
-    harness::RunResult r = harness::RunProgram({kProgram}, "", options);
-    ASSERT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(EBADF));
-    ASSERT_TRUE(r.out.starts_with(kPrompt));
-    EXPECT_TRUE(IsRuntimeErrorLine(RuntimeErrorLine(r.out, kPrompt.size()), EBADF));
-}
+// The counts that end the run through the runtime-error line are
+// transcript cases, and injection tests where they need a memory limit or
+// the system's own error numbers.
 
 // On a console the second printing is on the screen while the program waits
 // for Enter, though no line end follows it.

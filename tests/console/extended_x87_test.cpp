@@ -28,6 +28,8 @@ constexpr std::uint16_t kAll = Extended::kExponentAll;
 constexpr std::uint64_t kTop = Extended::kIntegerBit;
 constexpr int kMaxReported = 8;
 
+__extension__ typedef unsigned __int128 Wide;
+
 // ---- The x87 side -------------------------------------------------------
 
 // Extended precision, rounding to nearest, all exceptions masked, for the
@@ -195,17 +197,27 @@ public:
     int Below(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
     bool Coin() { return (random_() & 1) != 0; }
 
-    // A significand with the integer bit, now and then with long runs of
-    // zeros or ones, which carries and ties are made of.
+    // A significand with the integer bit, often with long runs of zeros or
+    // ones, which carries, ties and near ties are made of.
     std::uint64_t Significand()
     {
+        const std::uint64_t ones = ~std::uint64_t{0};
         std::uint64_t bits = random_();
-        switch (Below(4)) {
+        switch (Below(8)) {
         case 0:
-            bits &= ~std::uint64_t{0} << Below(64);  // trailing zeros
+            bits &= ones << Below(64);  // trailing zeros
             break;
         case 1:
-            bits |= ~std::uint64_t{0} >> Below(64);  // leading ones
+            bits |= ones >> Below(64);  // trailing ones
+            break;
+        case 2:
+            bits = ones << Below(64);  // leading ones
+            break;
+        case 3:
+            bits >>= 57 + Below(7);  // the integer bit, zeros, then a small number
+            break;
+        case 4:
+            bits = 0;  // a power of two
             break;
         default:
             break;
@@ -275,8 +287,9 @@ public:
         }
     }
 
-    // A second operand for a sum: close to the first for cancellation, or a
-    // few places below it with its shifted-out bits exactly one half.
+    // A second operand for a sum: close to the first for cancellation, or
+    // below it with its shifted-out bits exactly one half, or a little more
+    // or less than one half.
     Extended Addend(Extended a)
     {
         switch (Below(6)) {
@@ -289,17 +302,28 @@ public:
         }
         case 1:
         case 2: {
-            const int distance = 1 + Below(66);
+            const int distance = 1 + Below(135);
             const int exponent = a.exponent - distance;
             if (exponent < 1)
                 return Any();
             std::uint64_t bits = Significand();
-            if (distance <= 63) {
+            if (distance <= 63 && Coin()) {
                 const std::uint64_t below = (std::uint64_t{1} << distance) - 1;
                 bits = (bits & ~below) | (std::uint64_t{1} << (distance - 1));
+                if (Below(4) == 0)
+                    bits ^= 1;
             }
             return Extended::Bits(Coin(), static_cast<std::uint16_t>(exponent), bits | kTop);
         }
+        case 3:
+            // Just below a power of two the difference loses one place, and
+            // the smallest bits of an operand 64 to 66 places down decide a
+            // near tie.
+            if (a.exponent > 70 && a.exponent < kAll && (a.significand & kTop) != 0) {
+                const auto exponent = static_cast<std::uint16_t>(a.exponent - 64 - Below(3));
+                return Extended::Bits(Coin(), exponent, kTop | (Bits() >> (61 + Below(3))));
+            }
+            return Any();
         default:
             return Any();
         }
@@ -312,45 +336,69 @@ public:
     {
         a = Any();
         b = Any();
-        const int choice = Below(4);
-        if (choice == 0) {
-            const int aBits = 1 + Below(64);
-            const int bBits = std::min(64, std::max(1, 65 - aBits + Below(3) - 1));
-            a.significand = (OddOfBits(aBits)) << (64 - aBits);
-            b.significand = (OddOfBits(bBits)) << (64 - bBits);
-            a.exponent = static_cast<std::uint16_t>(1 + Below(kAll - 1));
-            b.exponent = static_cast<std::uint16_t>(std::clamp(Extended::kBias * 2 - a.exponent + Below(200) - 100, 1, kAll - 1));
-        } else if (choice == 1) {
-            // The product's exponent at the overflow edge, or at the denormals.
-            a = Canonical(1 + Below(kAll - 1));
-            const int target = Coin() ? kAll - 1 + Below(3) - 1 : Below(130) - 66;
-            b = Canonical(std::clamp(target + Extended::kBias - a.exponent, 1, kAll - 1));
-            if (Coin())
-                b.significand = kTop;
-        }
-        if (choice == 2 && Coin())
-            b = Canonical(Extended::kBias + Below(3) - 1);
-    }
-
-    // Divisor for a quotient at the edges of the range, or a power of two
-    // that moves a dividend's bits exactly into the denormals.
-    Extended Divisor(Extended a)
-    {
         switch (Below(5)) {
         case 0: {
-            const int target = Coin() ? kAll - 1 + Below(3) - 1 : Below(130) - 66;
-            Extended b = Canonical(std::clamp(a.exponent - target + Extended::kBias, 1, kAll - 1));
-            if (Coin())
-                b.significand = kTop;
-            return b;
+            const int aBits = 1 + Below(64);
+            const int bBits = std::min(64, std::max(1, 65 - aBits + Below(3) - 1));
+            a.significand = OddOfBits(aBits) << (64 - aBits);
+            b.significand = OddOfBits(bBits) << (64 - bBits);
+            a.exponent = static_cast<std::uint16_t>(1 + Below(kAll - 1));
+            b.exponent = Clamped(Extended::kBias * 2 - a.exponent + Below(200) - 100);
+            break;
         }
         case 1:
-            return Extended::Bits(Coin(), static_cast<std::uint16_t>(Extended::kBias + Below(70)), kTop);
-        case 2:  // quotients that are exact: b divides a
-            return Extended::Bits(Coin(), static_cast<std::uint16_t>(1 + Below(kAll - 1)),
-                                  OddOfBits(1 + Below(8)) << (56 + Below(8)) | kTop);
+            // The product's exponent at the overflow edge, or at the denormals.
+            a = Canonical(1 + Below(kAll - 1));
+            b = Canonical(Clamped(EdgeExponent() + Extended::kBias - a.exponent));
+            if (Coin())
+                b.significand = kTop;
+            if (Below(4) == 0)  // all ones: the carry out of the denormals or into overflow
+                a.significand = ~std::uint64_t{0} << Below(3);
+            break;
+        case 2:
+            if (Coin())
+                b = Canonical(Extended::kBias + Below(3) - 1);
+            break;
+        case 3:
+            // Sparse factors whose product falls a few places into the
+            // denormals, where the bits shifted out decide a near tie.
+            a = Extended::Bits(Coin(), Clamped(1 + Below(kAll - 1)), kTop | (Bits() >> (40 + Below(24))));
+            b = Extended::Bits(Coin(), Clamped(Extended::kBias - a.exponent - Below(70)),
+                               kTop | (Bits() >> (40 + Below(24))));
+            if (Coin()) {  // (1 + s 2^-63)(1 + (2^m - t) 2^-63): a tie but for s t
+                a.significand = kTop | (Bits() >> (60 + Below(4)));
+                b.significand = kTop | ((std::uint64_t{1} << Below(62)) - (Bits() >> (60 + Below(4))));
+            }
+            break;
         default:
-            return Any();
+            break;
+        }
+    }
+
+    // A divisor for a quotient at the edges of the range; a power of two that
+    // moves a dividend's bits exactly into the denormals; one that divides
+    // the dividend; or one whose quotient lies a hair above a tie.
+    void Quotient(Extended& a, Extended& b)
+    {
+        a = Any();
+        switch (Below(6)) {
+        case 0:
+            b = Canonical(Clamped(a.exponent - EdgeExponent() + Extended::kBias));
+            if (Coin())
+                b.significand = kTop;
+            break;
+        case 1:
+            b = Extended::Bits(Coin(), Clamped(Extended::kBias + Below(70)), kTop);
+            break;
+        case 2:
+            b = Extended::Bits(Coin(), Clamped(1 + Below(kAll - 1)), OddOfBits(1 + Below(8)) << (56 + Below(8)));
+            break;
+        case 3:
+            NearTieQuotient(a, b);
+            break;
+        default:
+            b = Any();
+            break;
         }
     }
 
@@ -414,6 +462,31 @@ public:
     }
 
 private:
+    // A biased exponent at the top of the range or near the denormals.
+    int EdgeExponent() { return Coin() ? kAll - 1 + Below(3) - 1 : Below(130) - 66; }
+
+    static std::uint16_t Clamped(int exponent) { return static_cast<std::uint16_t>(std::clamp(exponent, 1, kAll - 1)); }
+
+    // Significands with x * 2^64 = q * y + (y + 1) / 2 for an odd y: the
+    // first 64 quotient bits are followed by a one, 63 zeros and a remainder,
+    // which only a sticky remainder tells from a tie.
+    void NearTieQuotient(Extended& a, Extended& b)
+    {
+        const Wide modulus = Wide{1} << 65;
+        const std::uint64_t y = random_() | kTop | 1;
+        Wide inverse = y;  // Newton's iteration for y^-1 modulo 2^65
+        for (int i = 0; i < 7; ++i)
+            inverse = (inverse * (2 - y * inverse)) % modulus;
+        const Wide q = (modulus - inverse) % modulus;  // y * q = -1 modulo 2^65
+        const Wide x = (y * q + 1) >> 65;
+        if (x >> 63 != 1) {
+            b = Any();
+            return;
+        }
+        a = Extended::Bits(Coin(), Clamped(1 + Below(kAll - 1)), static_cast<std::uint64_t>(x));
+        b = Extended::Bits(Coin(), Clamped(Extended::kBias + Below(5) - 2), y);
+    }
+
     std::uint64_t OddOfBits(int n)
     {
         const std::uint64_t top = std::uint64_t{1} << (n - 1);
@@ -451,7 +524,9 @@ public:
     explicit Tally(const char* name) : name_(name) {}
     ~Tally()
     {
-        std::printf("[ x87      ] %-10s %ld operations, %ld mismatches\n", name_, count_, mismatches_);
+        std::printf("[ x87      ] %-8s %9ld operations, %ld mismatches; x87 results: %ld invalid, %ld zero-divide, "
+                    "%ld overflow, %ld denormal, %ld zero\n",
+                    name_, count_, mismatches_, invalid_, zeroDivide_, overflow_, denormal_, zero_);
         EXPECT_EQ(mismatches_, 0) << name_;
     }
     Tally(const Tally&) = delete;
@@ -466,10 +541,30 @@ public:
             ADD_FAILURE() << name_ << ": " << describe();
     }
 
+    // What the x87 gave, to show how often the operands reach the edges.
+    void Note(unsigned flags, bool denormal, bool zero)
+    {
+        invalid_ += (flags & fpflag::kInvalid) != 0;
+        zeroDivide_ += (flags & fpflag::kZeroDivide) != 0;
+        overflow_ += (flags & fpflag::kOverflow) != 0;
+        denormal_ += denormal;
+        zero_ += zero;
+    }
+
+    void Note(unsigned flags, Extended result)
+    {
+        Note(flags, result.exponent == 0 && result.significand != 0, result.exponent == 0 && result.significand == 0);
+    }
+
 private:
     const char* name_;
     long count_ = 0;
     long mismatches_ = 0;
+    long invalid_ = 0;
+    long zeroDivide_ = 0;
+    long overflow_ = 0;
+    long denormal_ = 0;
+    long zero_ = 0;
 };
 
 using Binary = Extended (*)(Extended, Extended);
@@ -481,6 +576,7 @@ void CheckBinary(Tally& tally, Binary soft, X87Binary hard, Extended a, Extended
     const Extended want = hard(a, b, hardFlags);
     ExtendedFlags = 0;
     const Extended got = soft(a, b);
+    tally.Note(hardFlags, want);
     tally.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
         return Show(a) + " , " + Show(b) + ": x87 " + Show(want) + " flags " + std::to_string(hardFlags) +
                ", software " + Show(got) + " flags " + std::to_string(ExtendedFlags);
@@ -526,8 +622,8 @@ TEST(ExtendedX87, Division)
     Operands operands(3);
     Tally divide("/");
     for (long i = 0; i < Count(); ++i) {
-        const Extended a = operands.Any();
-        const Extended b = operands.Divisor(a);
+        Extended a, b;
+        operands.Quotient(a, b);
         CheckBinary(divide, Divide, X87Divide, a, b);
     }
 }
@@ -565,6 +661,7 @@ TEST(ExtendedX87, Comparisons)
             ExtendedFlags = 0;
             got[k] = soft[k](a, b);
             gotFlags[k] = ExtendedFlags;
+            tallies[k].Note(wantFlags[k], false, false);
             tallies[k].Check(got[k] == want[k] && gotFlags[k] == wantFlags[k], [&] {
                 return Show(a) + " , " + Show(b) + ": x87 " + std::to_string(want[k]) + " flags " +
                        std::to_string(wantFlags[k]) + ", software " + std::to_string(got[k]) + " flags " +
@@ -580,6 +677,7 @@ void CheckUnary(Tally& tally, Extended (*soft)(Extended), Extended (*hard)(Exten
     const Extended want = hard(a, hardFlags);
     ExtendedFlags = 0;
     const Extended got = soft(a);
+    tally.Note(hardFlags, want);
     tally.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
         return Show(a) + ": x87 " + Show(want) + " flags " + std::to_string(hardFlags) + ", software " + Show(got) +
                " flags " + std::to_string(ExtendedFlags);
@@ -615,18 +713,21 @@ TEST(ExtendedX87, FromIntegersAndDoubles)
         Extended want = X87FromInt32(narrow, hardFlags);
         ExtendedFlags = 0;
         Extended got = Extended(narrow);
+        int32.Note(hardFlags, want);
         int32.Check(SameBits(got, want) && ExtendedFlags == hardFlags,
                     [&] { return std::to_string(narrow) + ": x87 " + Show(want) + ", software " + Show(got); });
 
         want = X87FromInt64(wide, hardFlags);
         ExtendedFlags = 0;
         got = Extended(wide);
+        int64.Note(hardFlags, want);
         int64.Check(SameBits(got, want) && ExtendedFlags == hardFlags,
                     [&] { return std::to_string(wide) + ": x87 " + Show(want) + ", software " + Show(got); });
 
         want = X87FromDouble(real, hardFlags);
         ExtendedFlags = 0;
         got = Extended(real);
+        fromDouble.Note(hardFlags, want);
         fromDouble.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
             return std::to_string(std::bit_cast<std::uint64_t>(real)) + ": x87 " + Show(want) + " flags " +
                    std::to_string(hardFlags) + ", software " + Show(got) + " flags " + std::to_string(ExtendedFlags);
@@ -645,6 +746,10 @@ TEST(ExtendedX87, ToDouble)
         const std::uint64_t want = X87ToDouble(a, hardFlags);
         ExtendedFlags = 0;
         const std::uint64_t got = std::bit_cast<std::uint64_t>(ToDouble(a));
+        constexpr std::uint64_t kDoubleExponent = std::uint64_t{0x7FF} << 52;
+        constexpr std::uint64_t kDoubleMagnitude = ~(std::uint64_t{1} << 63);
+        toDouble.Note(hardFlags, (want & kDoubleExponent) == 0 && (want & kDoubleMagnitude) != 0,
+                      (want & kDoubleMagnitude) == 0);
         toDouble.Check(got == want && ExtendedFlags == hardFlags, [&] {
             char text[100];
             std::snprintf(text, sizeof text, ": x87 %016llX flags %u, software %016llX flags %u",

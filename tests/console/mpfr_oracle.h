@@ -201,5 +201,48 @@ inline Extended TokenValue(const std::string& token)
     return exponent < 0 ? oracle::DividedByPower10(mantissa, k) : oracle::TimesPower10(mantissa, k);
 }
 
+// The digits by the steps of the fixed form, in MPFR: each scaling step
+// divides by the exact 10^k and rounds to 64 bits once, m * 10^17 is
+// rounded to 64 bits, then to an integer with ties to even.
+// With `roundedPower` each 10^k is first rounded to 64 bits, so that the
+// quotient is rounded twice: the model of what the scaling must not do.
+struct Digits {
+    std::string digits;
+    int d = 0;
+};
+
+inline Digits DigitsModel(Extended magnitude, bool roundedPower)
+{
+    Digits result;
+    mpfr_t m, p;
+    mpfr_inits2(64, m, p, static_cast<mpfr_ptr>(nullptr));
+    SetExtended(m, magnitude);
+    if (mpfr_cmp_ui(m, 10) >= 0) {
+        for (;;) {
+            const long e = mpfr_get_exp(m) - 1;  // 2^e <= m < 2^(e+1)
+            const int k = static_cast<int>(e * 19728 / 65536);
+            if (k == 0) {
+                break;
+            }
+            SetPower10(p, k);
+            if (roundedPower) {
+                mpfr_prec_round(p, 64, MPFR_RNDN);
+            }
+            mpfr_div(m, m, p, MPFR_RNDN);
+            result.d += k;
+        }
+    }
+    mpfr_mul_ui(m, m, 100000000000000000u, MPFR_RNDN);
+    mpz_t n;
+    mpz_init(n);
+    mpfr_get_z(n, m, MPFR_RNDN);
+    char text[32];
+    gmp_snprintf(text, sizeof text, "%019Zd", n);
+    result.digits = text;
+    mpz_clear(n);
+    mpfr_clears(m, p, static_cast<mpfr_ptr>(nullptr));
+    return result;
+}
+
 }  // namespace oracle
 #endif

@@ -125,6 +125,18 @@ TEST(RealText, FloatingForm)
     });
 }
 
+// Values from 2^93 up whose digits a quotient by 10^k rounded to 64 bits
+// would change (to ...870000..., ...520000..., ...553E+4846 and ...076E+2094).
+TEST(RealText, TheScalingDividesByTheExactPower)
+{
+    ExpectTexts({
+        {Extended::Bits(false, 0x406D, 0xED970A1F99231623u), 0, 0, "2409448830827533860000000000000000"},
+        {Extended::Bits(false, 0x4065, 0xA29929C17A385250u), 0, 2, "6441182006721692530000000000000.00"},
+        {Extended::Bits(true, 0x7EE3, 0x901F44632B74F3A2u), 26, 0, "-4.30973844879603552E+4846"},
+        {Extended::Bits(false, 0x5B2E, 0x9EC6BD7F26752960u), 26, 0, " 9.14777791645483077E+2094"},
+    });
+}
+
 TEST(RealText, NanAndInfinities)
 {
     ExpectTexts({
@@ -157,36 +169,12 @@ TEST(IntegerText, DigitsAndSign)
 
 #if LABS_HAVE_MPFR
 
-// The digits by the steps of the fixed form, in MPFR: each scaling step
-// divides by the exact 10^k and rounds to 64 bits once, m * 10^17 is
-// rounded to 64 bits, then to an integer with ties to even.
-ScaledDigits ModelDigits(Extended magnitude)
+ScaledDigits ModelDigits(Extended magnitude, bool roundedPower = false)
 {
+    const oracle::Digits model = oracle::DigitsModel(magnitude, roundedPower);
     ScaledDigits result;
-    mpfr_t m, p;
-    mpfr_inits2(64, m, p, static_cast<mpfr_ptr>(nullptr));
-    oracle::SetExtended(m, magnitude);
-    if (mpfr_cmp_ui(m, 10) >= 0) {
-        for (;;) {
-            const long e = mpfr_get_exp(m) - 1;  // 2^e <= m < 2^(e+1)
-            const int k = static_cast<int>(e * 19728 / 65536);
-            if (k == 0) {
-                break;
-            }
-            oracle::SetPower10(p, k);
-            mpfr_div(m, m, p, MPFR_RNDN);
-            result.d += k;
-        }
-    }
-    mpfr_mul_ui(m, m, 100000000000000000u, MPFR_RNDN);
-    mpz_t n;
-    mpz_init(n);
-    mpfr_get_z(n, m, MPFR_RNDN);
-    char text[32];
-    gmp_snprintf(text, sizeof text, "%019Zd", n);
-    result.digits = text;
-    mpz_clear(n);
-    mpfr_clears(m, p, static_cast<mpfr_ptr>(nullptr));
+    result.digits = model.digits;
+    result.d = model.d;
     return result;
 }
 
@@ -237,9 +225,47 @@ TEST(ScaledDigits, AgreeWithTheExactModelOverTheWholeRange)
     EXPECT_EQ(mismatches, 0);
 }
 
+// From 2^94 on the scaling divides by powers from 10^28 up, which the format
+// does not hold: among random values, those whose digits a rounded power
+// would change, and every one must have the digits of the exact power.
+TEST(ScaledDigits, FromTwoToThe93TheExactPowerDecides)
+{
+    std::mt19937_64 random(93);
+    const int count = FullCount() ? 2000000 : 60000;
+    int differing = 0;
+    int mismatches = 0;
+    for (int i = 0; i < count; ++i) {
+        const int exponent = 93 + static_cast<int>(random() % (Extended::kBias + 1 - 93));
+        const Extended a = Extended::Bits(false, static_cast<std::uint16_t>(exponent + Extended::kBias),
+                                          random() | Extended::kIntegerBit);
+        const ScaledDigits exact = ModelDigits(a);
+        const ScaledDigits twice = ModelDigits(a, true);
+        if (exact.digits == twice.digits && exact.d == twice.d) {
+            continue;
+        }
+        ++differing;
+        const ScaledDigits got = ScaledDigitsOf(a);
+        if (got.digits != exact.digits || got.d != exact.d) {
+            if (++mismatches <= 20) {
+                ADD_FAILURE() << FieldsOf(a) << ": " << got.digits << " d " << got.d << ", want "
+                              << exact.digits << " d " << exact.d << ", not " << twice.digits;
+            }
+        }
+    }
+    std::cout << "from 2^93: " << differing << " of " << count << " values where a rounded power changes the digits, "
+              << mismatches << " mismatches\n";
+    EXPECT_GT(differing, 0);
+    EXPECT_EQ(mismatches, 0);
+}
+
 #else
 
 TEST(ScaledDigits, AgreeWithTheExactModelOverTheWholeRange)
+{
+    GTEST_SKIP() << "MPFR not found: the digits are not checked against the exact model";
+}
+
+TEST(ScaledDigits, FromTwoToThe93TheExactPowerDecides)
 {
     GTEST_SKIP() << "MPFR not found: the digits are not checked against the exact model";
 }

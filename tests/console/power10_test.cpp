@@ -13,25 +13,6 @@
 
 namespace {
 
-// A positive value with the given significand and the exponent of its
-// integer bit; below the normal range it is the denormal of those bits.
-Extended Value(std::uint64_t significand, int exponent)
-{
-    const int biased = exponent + Extended::kBias;
-    if (biased >= 1) {
-        return Extended::Bits(false, static_cast<std::uint16_t>(biased), significand);
-    }
-    const int shift = 1 - biased;
-    return Extended::Bits(false, 0, shift >= 64 ? 0 : significand >> shift);
-}
-
-// An integer below 2^64 as an extended value, exactly.
-[[maybe_unused]] Extended IntegerValue(std::uint64_t n)
-{
-    const int length = std::bit_width(n);
-    return Value(n << (64 - length), length - 1);
-}
-
 TEST(Power10, SmallPowersAreExact)
 {
     EXPECT_TRUE(SameBits(TimesPower10(Extended(25), 3), Extended(25000)));
@@ -71,6 +52,25 @@ TEST(Power10, OverflowRaisesTheFlagAndUnderflowDoesNot)
 }
 
 #if LABS_HAVE_MPFR
+
+// A positive value with the given significand and the exponent of its
+// integer bit; below the normal range it is the denormal of those bits.
+Extended Value(std::uint64_t significand, int exponent)
+{
+    const int biased = exponent + Extended::kBias;
+    if (biased >= 1) {
+        return Extended::Bits(false, static_cast<std::uint16_t>(biased), significand);
+    }
+    const int shift = 1 - biased;
+    return Extended::Bits(false, 0, shift >= 64 ? 0 : significand >> shift);
+}
+
+// An integer below 2^64 as an extended value, exactly.
+Extended IntegerValue(std::uint64_t n)
+{
+    const int length = std::bit_width(n);
+    return Value(n << (64 - length), length - 1);
+}
 
 bool FullCount()
 {
@@ -174,11 +174,97 @@ TEST(Power10, TiesGoToEvenAsMpfrRoundsThem)
     EXPECT_EQ(divided.mismatches, 0);
 }
 
+// Products one unit of the lowest bit off a tie: m * 5^k = 2^(R-1) +- s
+// modulo 2^R, R the count of bits below the significand, for small s.
+// From k = 28 the bits that decide them lie beyond the 128 that reach the
+// rounding, so only the sticky bit tells them from a tie. m comes from the
+// inverse of 5^k modulo 2^R; few residues give a 64-bit m, so many s are tried.
+TEST(Power10, ProductsNextToATieFollowTheStickyBit)
+{
+    Comparison times;
+    mpz_t five, modulus, inverse, target, m, product;
+    mpz_inits(five, modulus, inverse, target, m, product, static_cast<mpz_ptr>(nullptr));
+    for (int k = 28; k <= 34; ++k) {
+        mpz_ui_pow_ui(five, 5, static_cast<unsigned long>(k));
+        const int fiveLength = static_cast<int>(mpz_sizeinbase(five, 2));
+        for (int below = fiveLength - 1; below <= fiveLength; ++below) {
+            mpz_ui_pow_ui(modulus, 2, static_cast<unsigned long>(below));
+            mpz_invert(inverse, five, modulus);
+            for (unsigned long off = 1; off < 4000; ++off) {
+                for (const int side : {1, -1}) {
+                    mpz_ui_pow_ui(target, 2, static_cast<unsigned long>(below - 1));
+                    side > 0 ? mpz_add_ui(target, target, off) : mpz_sub_ui(target, target, off);
+                    mpz_mul(m, target, inverse);
+                    mpz_mod(m, m, modulus);
+                    mpz_mul(product, m, five);
+                    if (mpz_sizeinbase(m, 2) != 64 || mpz_sizeinbase(product, 2) != 64u + below) {
+                        continue;
+                    }
+                    std::uint64_t significand = 0;
+                    mpz_export(&significand, nullptr, 1, sizeof significand, 0, 0, m);
+                    Compare(times, Value(significand, 0), k, false);
+                }
+            }
+        }
+    }
+    mpz_clears(five, modulus, inverse, target, m, product, static_cast<mpz_ptr>(nullptr));
+    std::cout << "next to a tie: " << times.count << " products\n";
+    EXPECT_GT(times.count, 100);
+    EXPECT_EQ(times.mismatches, 0);
+}
+
+// Quotients just past a tie: m * 2^j = r (mod 5^k) with small r > 0 makes
+// m * 2^j / 5^k an integer plus r / 5^k, so that the quotient's bits below
+// the rounding one are zeros for as far as the division reaches before its
+// remainder; only the sticky bit of the remainder then tells them from a tie.
+TEST(Power10, QuotientsNextToATieFollowTheStickyBit)
+{
+    Comparison divided;
+    mpz_t five, power, inverse, m;
+    mpz_inits(five, power, inverse, m, static_cast<mpz_ptr>(nullptr));
+    for (int k = 28; k <= 60; ++k) {
+        mpz_ui_pow_ui(five, 5, static_cast<unsigned long>(k));
+        const int fiveLength = static_cast<int>(mpz_sizeinbase(five, 2));
+        for (int j = fiveLength - 1; j <= fiveLength + 1; ++j) {
+            mpz_ui_pow_ui(power, 2, static_cast<unsigned long>(j));
+            mpz_invert(inverse, power, five);
+            for (unsigned long r = 1; r < 20000; ++r) {
+                mpz_mul_ui(m, inverse, r);
+                mpz_mod(m, m, five);
+                if (mpz_sizeinbase(m, 2) != 64) {
+                    continue;
+                }
+                std::uint64_t significand = 0;
+                mpz_export(&significand, nullptr, 1, sizeof significand, 0, 0, m);
+                Compare(divided, Value(significand, 0), k, true);
+            }
+        }
+    }
+    mpz_clears(five, power, inverse, m, static_cast<mpz_ptr>(nullptr));
+    std::cout << "next to a tie: " << divided.count << " quotients\n";
+    EXPECT_EQ(divided.mismatches, 0);
+}
+
 #else
 
 TEST(Power10, AgreesWithMpfrForEveryPower)
 {
     GTEST_SKIP() << "MPFR not found: the powers of ten are not checked against it";
+}
+
+TEST(Power10, TiesGoToEvenAsMpfrRoundsThem)
+{
+    GTEST_SKIP() << "MPFR not found: the ties are not checked against it";
+}
+
+TEST(Power10, ProductsNextToATieFollowTheStickyBit)
+{
+    GTEST_SKIP() << "MPFR not found: the products next to a tie are not checked against it";
+}
+
+TEST(Power10, QuotientsNextToATieFollowTheStickyBit)
+{
+    GTEST_SKIP() << "MPFR not found: the quotients next to a tie are not checked against it";
 }
 
 #endif

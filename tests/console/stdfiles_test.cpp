@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "report_matchers.h"
+#include "stdfiles.h"
 
 namespace {
+
+const std::string kModule = std::string("console_tests") + LABS_EXE_SUFFIX;
 
 struct Feed {
     std::string input;
@@ -138,6 +142,41 @@ TEST_F(StdFiles, EndOfInputIsFinalAndNeverReadAgain)
     EXPECT_EQ(InOutRes, 0);
 }
 
+TEST_F(StdFiles, ANumberReadMeetsTheEndOnlyWhenNoTokenIsLeft)
+{
+    const struct {
+        const char* input;
+        bool metEnd;        // the first read
+        bool secondMetEnd;  // the read after it
+    } rows[] = {
+        {"0", false, true},
+        {"-3 junk", false, true},
+        {"0\x1A", false, true},
+        {"", true, true},
+        {" \r\n\t", true, true},
+        {"1\n2\n", false, false},
+    };
+    for (const auto& row : rows) {
+        Start(row.input);
+        ReadInteger();
+        SkipLine();
+        EXPECT_EQ(NumberMetEnd(), row.metEnd) << row.input;
+        ReadReal();
+        SkipLine();
+        EXPECT_EQ(NumberMetEnd(), row.secondMetEnd) << row.input;
+        EXPECT_EQ(InOutRes, 0);
+    }
+}
+
+TEST_F(StdFiles, ReadBeyondEndIsStoredForTheNextCheck)
+{
+    Start("");
+    SetReadBeyondEnd();
+    EXPECT_EQ(InOutRes, 100);
+    EXPECT_EXIT(CheckIO(), ::testing::ExitedWithCode(1),
+                harness::IsExceptionReportOf("EInOutError", kModule, "Read beyond end of file"));
+}
+
 TEST_F(StdFiles, AFailedReadSetsTheIoResultAndEndsTheInput)
 {
     Start("");
@@ -233,8 +272,7 @@ TEST_F(StdFiles, CheckIOEndsThroughTheExceptionReport)
             SkipLine();
             CheckIO();
         },
-        ::testing::ExitedWithCode(1),
-        "^Exception EInOutError in module console_tests[.a-z]* at [0-9A-F]{8}\\.\r\nInvalid numeric input\\.\r\n\r\n$");
+        ::testing::ExitedWithCode(1), harness::IsExceptionReportOf("EInOutError", kModule, "Invalid numeric input"));
 }
 
 TEST_F(StdFiles, EachIoResultHasItsMessage)
@@ -260,7 +298,7 @@ TEST_F(StdFiles, EachIoResultHasItsMessage)
                 InOutRes = row.code;
                 CheckIO();
             },
-            ::testing::ExitedWithCode(1), std::string("\r\n") + row.line + "\\.\r\n\r\n$")
+            ::testing::ExitedWithCode(1), harness::IsExceptionReportOf("EInOutError", kModule, row.line))
             << row.code;
     }
 }

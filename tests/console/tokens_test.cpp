@@ -297,7 +297,7 @@ TEST(ConvertInteger, RejectsAnythingElse)
         EXPECT_FALSE(ConvertInteger(token).valid) << '"' << token << '"';
 }
 
-// The reader hands over a slice of its buffer, with no terminator after it.
+// A token is a view: conversion stops at its size, whatever bytes follow it.
 TEST(Tokens, EndAtTheSizeOfTheView)
 {
     EXPECT_TRUE(ConvertReal(std::string_view("12.5", 3)).value == Extended(12));

@@ -3,9 +3,10 @@
 // test that checks the committed table.
 #pragma once
 
+#include <cstdint>  // before mpfr.h, for its functions on intmax_t
+
 #include <mpfr.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -1,11 +1,12 @@
 // A processor fault in a program that reports by the runtime-error line
 // ends it through that line with the fault's code, never by the signal.
-#include <cctype>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "process.h"
+#include "reports.h"
 
 namespace {
 
@@ -28,13 +29,9 @@ TEST_P(ProcessorFaults, EndThroughTheRuntimeErrorLine)
     ASSERT_FALSE(result.signaled) << harness::DescribeEnd(result);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, fault.code);
-    // The pending bytes, then the 29 characters of the line and CR LF.
-    const std::string head = "pendingRuntime error " + std::to_string(fault.code) + " at ";
-    ASSERT_EQ(result.out.size(), head.size() + 10) << result.out;
-    EXPECT_EQ(result.out.substr(0, head.size()), head);
-    for (char c : result.out.substr(head.size(), 8))
-        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')) << result.out;
-    EXPECT_EQ(result.out.substr(head.size() + 8), "\r\n");
+    // The pending bytes, then the line and nothing else.
+    ASSERT_TRUE(result.out.starts_with("pending")) << result.out;
+    EXPECT_TRUE(harness::IsRuntimeErrorLine(std::string_view(result.out).substr(7), fault.code)) << result.out;
     EXPECT_EQ(result.err, "");
 }
 

@@ -10,6 +10,7 @@
 #include "cp866.h"
 #include "process.h"
 #include "readable.h"
+#include "reports.h"
 #include "terminal.h"
 #include "transcript.h"
 
@@ -84,6 +85,7 @@ TEST(Transcript, BuildsInputAndExpectedBytes) {
 TEST(Transcript, TakesRedirections) {
     TranscriptCase c = ParseCase("program: p\r\nstdout: /dev/full\r\nstdin: closed\r\n", "");
     EXPECT_FALSE(c.compareOut);
+    EXPECT_EQ(c.options.stdoutSink, StdoutSink::File);
     EXPECT_EQ(c.options.stdoutPath, "/dev/full");
     EXPECT_EQ(c.options.stdinSource, StdinSource::Closed);
     EXPECT_EQ(c.exitCode, 0);
@@ -179,6 +181,7 @@ TEST(RunProgram, SurvivesAProgramThatIgnoresItsInput) {
 
 TEST(RunProgram, RedirectsStandardInputAndOutput) {
     RunOptions full;
+    full.stdoutSink = StdoutSink::File;
     full.stdoutPath = "/dev/full";
     RunResult r = Shell("echo lost; echo status $? >&2", "", full);
     EXPECT_EQ(r.out, "");
@@ -195,8 +198,85 @@ TEST(RunProgram, RedirectsStandardInputAndOutput) {
               "closed\n");
 }
 
+TEST(RunProgram, GivesAPipeWithoutReaderOrNoStandardOutputAtAll) {
+    RunOptions gone;
+    gone.stdoutSink = StdoutSink::PipeWithoutReader;
+    RunResult r = Shell("trap '' PIPE; echo lost; echo status $? >&2", "", gone);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("status 1"), std::string::npos) << r.err;
+    EXPECT_TRUE(Shell("echo lost", "", gone).signaled);
+
+    RunOptions closed;
+    closed.stdoutSink = StdoutSink::Closed;
+    EXPECT_EQ(Shell("if [ -e /proc/self/fd/1 ]; then echo open >&2; else echo closed >&2; fi", "", closed).err,
+              "closed\n");
+}
+
+TEST(RunProgram, ClosesTheReaderAtTheCap) {
+    RunOptions capped;
+    capped.stdoutCap = 1000;
+    RunResult r = Shell("trap '' PIPE; yes 2>/dev/null; echo ended >&2", "", capped);
+    EXPECT_TRUE(r.stdoutCapped);
+    EXPECT_GT(r.out.size(), 1000u);
+    EXPECT_EQ(r.err, "ended\n");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(RunProgram, PutsEntriesInTheEnvironment) {
+    RunOptions options;
+    options.environment = {"HOME=/elsewhere", "LABS_HARNESS_PROBE=1"};
+    EXPECT_EQ(Shell("echo $HOME $LABS_HARNESS_PROBE; env | grep -c '^HOME='", "", options).out,
+              "/elsewhere 1\n1\n");
+    EXPECT_EQ(Shell("echo ${LABS_HARNESS_PROBE:-unset}").out, "unset\n");
+}
+
+TEST(RunProgram, MeasuresThePeakMemoryOfTheProgram) {
+    RunResult small = Shell("exit 0");
+    RunResult large = Shell("x=$(head -c 30000000 /dev/zero | tr '\\0' a); echo ${#x}");
+    EXPECT_EQ(large.out, "30000000\n");
+    // The peak also counts what the program shared with this process
+    // until its exec, so only the difference tells.
+    EXPECT_GT(small.peakRssKb, 0);
+    EXPECT_GT(large.peakRssKb, small.peakRssKb + 25000);
+}
+
 TEST(RunProgram, ThrowsWhenTheProgramCannotStart) {
     EXPECT_THROW(RunProgram({"/nonexistent/program"}, "", {}), std::runtime_error);
+}
+
+TEST(Reports, TellTheRuntimeErrorLineAndItsCode) {
+    EXPECT_EQ(RuntimeErrorCode("Runtime error 106 at 0040A1F3\r\n"), 106);
+    EXPECT_EQ(RuntimeErrorCode("Runtime error   9 at 00000000\r\n"), 9);
+    for (const char* bad : {"Runtime error 106 at 0040a1f3\r\n", "Runtime error 106 at 0040A1F3\n",
+                            "Runtime error 106 at 0040A1F\r\n", "Runtime error  1 6 at 0040A1F3\r\n",
+                            "Runtime error     at 0040A1F3\r\n", "Runtime error 106 on 0040A1F3\r\n"})
+        EXPECT_EQ(RuntimeErrorCode(bad), -1) << bad;
+    EXPECT_TRUE(EndsWithRuntimeErrorLine("prompt\r\nRuntime error 201 at 00000000\r\n", 201));
+    EXPECT_FALSE(EndsWithRuntimeErrorLine("prompt\r\nRuntime error 201 at 00000000\r\n", 203));
+    EXPECT_FALSE(EndsWithRuntimeErrorLine("Runtime error 201 at 00000000\r\nmore", 201));
+}
+
+TEST(Reports, TakeTheExceptionReportApart) {
+    ExceptionReport report;
+    ASSERT_TRUE(ParseExceptionReport(
+        "Exception EInOutError in module branchcalc.exe at 0001A2B3.\r\nInvalid numeric input.\r\n\r\n", report));
+    EXPECT_EQ(report.className, "EInOutError");
+    EXPECT_EQ(report.module, "branchcalc.exe");
+    EXPECT_EQ(report.message, "Invalid numeric input");
+    EXPECT_TRUE(IsExceptionReport("Exception EOverflow in module a at 00000000.\r\nFloating point overflow.\r\n\r\n",
+                                  "EOverflow", "a", "Floating point overflow"));
+    for (const char* bad : {
+             "Exception EOverflow in module a at 00000000.\r\nFloating point overflow\r\n\r\n",
+             "Exception EOverflow in module a at 00000000\r\nFloating point overflow.\r\n\r\n",
+             "Exception EOverflow in module a at 0000000g.\r\nFloating point overflow.\r\n\r\n",
+             "Exception EOverflow in module  at 00000000.\r\nFloating point overflow.\r\n\r\n",
+             "Exception EOverflow in module a at 00000000.\r\nFloating point overflow.\r\n",
+             "Exception EOverflow in module a at 00000000.\r\nFloating\r\npoint overflow.\r\n\r\n",
+             "Exception EOverflow at 00000000.\r\n.\r\n\r\n",
+             "Exception .\r\n\r\n",
+         }) {
+        EXPECT_FALSE(ParseExceptionReport(bad, report)) << bad;
+    }
 }
 
 TEST(TerminalSession, ShowsThePromptBeforeInputAndTakesALine) {

@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "fd.h"
 #include "shell_signals.h"
@@ -80,7 +82,22 @@ struct SpawnSetup {
     posix_spawnattr_t attr;
 };
 
-pid_t Spawn(const std::vector<std::string>& argv, SpawnSetup& setup) {
+// The test process's environment with `replacements` put in.
+std::vector<std::string> Environment(const std::vector<std::string>& replacements) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string_view entry = *e;
+        bool replaced = false;
+        for (const std::string& r : replacements)
+            replaced = replaced || entry.substr(0, entry.find('=') + 1) == r.substr(0, r.find('=') + 1);
+        if (!replaced) env.emplace_back(entry);
+    }
+    env.insert(env.end(), replacements.begin(), replacements.end());
+    return env;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            SpawnSetup& setup) {
     // The child gets the signals a shell would give it, and a process group
     // of its own so that a timeout also ends whatever an emulator started.
     ::posix_spawnattr_setpgroup(&setup.attr, 0);
@@ -89,9 +106,13 @@ pid_t Spawn(const std::vector<std::string>& argv, SpawnSetup& setup) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::vector<std::string> env = Environment(environment);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     pid_t pid = 0;
-    int error = ::posix_spawnp(&pid, args[0], &setup.actions, &setup.attr, args.data(), environ);
+    int error = ::posix_spawnp(&pid, args[0], &setup.actions, &setup.attr, args.data(), envp.data());
     if (error != 0) Fail("cannot start " + argv[0], error);
     return pid;
 }
@@ -131,16 +152,27 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
         ::posix_spawn_file_actions_addclose(actions, 0);
         break;
     }
-    if (options.stdoutPath.empty()) {
+    switch (options.stdoutSink) {
+    case StdoutSink::Captured:
         out = MakePipe();
         ::posix_spawn_file_actions_adddup2(actions, out.write.Get(), 1);
-    } else {
+        break;
+    case StdoutSink::File:
         ::posix_spawn_file_actions_addopen(actions, 1, options.stdoutPath.c_str(),
                                            O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        break;
+    case StdoutSink::PipeWithoutReader:
+        out = MakePipe();
+        out.read.Reset();
+        ::posix_spawn_file_actions_adddup2(actions, out.write.Get(), 1);
+        break;
+    case StdoutSink::Closed:
+        ::posix_spawn_file_actions_addclose(actions, 1);
+        break;
     }
     ::posix_spawn_file_actions_adddup2(actions, err.write.Get(), 2);
 
-    pid_t pid = Spawn(argv, setup);
+    pid_t pid = Spawn(argv, options.environment, setup);
     in.read.Reset();
     out.write.Reset();
     err.write.Reset();
@@ -192,11 +224,26 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
         }
         if (outAt >= 0 && fds[outAt].revents != 0) Collect(out.read, result.out);
         if (errAt >= 0 && fds[errAt].revents != 0) Collect(err.read, result.err);
+        if (options.stdoutCap > 0 && out.read.IsOpen() && result.out.size() > options.stdoutCap) {
+            out.read.Reset();
+            result.stdoutCapped = true;
+        }
     }
 
+    // A program may close its streams and still run: the timeout holds
+    // for its end too.
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    for (;;) {
+        pid_t ended = ::wait4(pid, &status, WNOHANG, &usage);
+        if (ended == pid || (ended < 0 && errno != EINTR)) break;
+        if (!result.timedOut && std::chrono::steady_clock::now() >= deadline) {
+            result.timedOut = true;
+            ::kill(-pid, SIGKILL);
+        }
+        ::usleep(1000);
     }
+    result.peakRssKb = usage.ru_maxrss;
     if (WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status) && !result.timedOut) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,24 @@ enum class StdinSource {
     Closed,  // descriptor 0 not open at all
 };
 
+enum class StdoutSink {
+    Captured,           // a pipe read into RunResult::out
+    File,               // opened for writing from RunOptions::stdoutPath, as /dev/full
+    PipeWithoutReader,  // a pipe whose reading end is closed before the start
+    Closed,             // descriptor 1 not open at all
+};
+
 struct RunOptions {
     StdinSource stdinSource = StdinSource::Bytes;
     std::string stdinPath;
-    // Empty: standard output is a pipe and lands in RunResult::out.
-    // Otherwise it is opened for writing, as /dev/full to provoke a full disk.
+    StdoutSink stdoutSink = StdoutSink::Captured;
     std::string stdoutPath;
+    // Past this many bytes of captured output the reading end is closed,
+    // as by a pager that is quit; 0 for no cap.
+    std::size_t stdoutCap = 0;
+    // "NAME=value" entries put in the program's environment in place of
+    // those of the same name.
+    std::vector<std::string> environment;
     std::chrono::milliseconds timeout{30000};
 };
 
@@ -29,7 +42,9 @@ struct RunResult {
     int exitCode = -1;  // meaningful only when neither signaled nor timedOut
     bool signaled = false;
     int signal = 0;
-    bool timedOut = false;  // killed once the timeout had passed
+    bool timedOut = false;      // killed once the timeout had passed
+    bool stdoutCapped = false;  // the reader went away at RunOptions::stdoutCap
+    long peakRssKb = 0;         // the program's peak resident memory
 };
 
 // argv[0] is looked up in PATH when it has no slash. Throws

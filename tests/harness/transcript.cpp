@@ -155,6 +155,7 @@ TranscriptCase ParseCase(std::string_view text, std::string_view exeSuffix) {
             haveExit = true;
         } else if (d.key == "stdout") {
             if (d.value.empty()) throw CaseError(d.line, "stdout names a file");
+            c.options.stdoutSink = StdoutSink::File;
             c.options.stdoutPath = d.value;
             c.compareOut = false;
         } else if (d.key == "stdin") {

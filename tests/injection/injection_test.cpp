@@ -3,33 +3,22 @@
 // input lines of 100 MB, arrays beyond what may be had. A program either
 // runs its dialogue to its normal end or ends through its run-time error
 // report with the failure's exit code; it never dies by a signal.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cp866.h"
 #include "process.h"
-#include "shell_signals.h"
-
-extern char** environ;
+#include "reports.h"
 
 namespace {
 
@@ -41,6 +30,7 @@ struct Program {
     bool lineReport;    // the runtime-error line on standard output, the code as exit code
     std::string input;  // a whole dialogue that ends normally
     std::string beforeFirstRead;  // how the output ends when the first read fails
+    bool nothingElseBefore;       // and it is the whole output: the program has no banner
 };
 
 void PrintTo(const Program& p, std::ostream* os)
@@ -49,32 +39,27 @@ void PrintTo(const Program& p, std::ostream* os)
 }
 
 const Program kPrograms[] = {
-    {"branchcalc", false, "3\nN\n", "Введите X = "},
-    {"pointzone", false, "1\n1\n1\nN\n", "   Введите координату точки по оси X: "},
-    {"tabulate", false, "\n", "x=10.0000000000      y=0.0007513148\r\n"},
-    {"arcangle", false, "\n", "Ответ: угол равен  1 (рад).\r\n"},
-    {"arraysort", true, "7\n\n", "Введите количество элементов\r\n"},
+    {"branchcalc", false, "3\nN\n", "Введите X = ", false},
+    {"pointzone", false, "1\n1\n1\nN\n", "   Введите координату точки по оси X: ", false},
+    {"tabulate", false, "\n", "x=10.0000000000      y=0.0007513148\r\n", false},
+    {"arcangle", false, "\n", "Ответ: угол равен  1 (рад).\r\n", false},
+    {"arraysort", true, "7\n\n", "Введите количество элементов\r\n", true},
 };
-
-bool IsBuilt(const std::string& name)
-{
-    return std::string("," LABS_PROGRAMS ",").find("," + name + ",") != std::string::npos;
-}
-
-std::vector<Program> BuiltPrograms()
-{
-    std::vector<Program> built;
-    for (const Program& p : kPrograms) {
-        if (IsBuilt(p.name))
-            built.push_back(p);
-    }
-    return built;
-}
 
 std::string Path(const std::string& program)
 {
     return kBin + "/" + program;
 }
+
+// The program run under a limit of about 200 MB of address space.
+std::vector<std::string> UnderMemoryLimit(const std::string& program)
+{
+    return {"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", Path(program)};
+}
+
+// ASan reserves terabytes of shadow address space up front and cannot start
+// under such a limit: the runs under it skip themselves in a sanitized build.
+constexpr const char* kNoLimitUnderSanitizers = "ASan cannot start under ulimit -v";
 
 std::string TempPath(const std::string& what)
 {
@@ -83,109 +68,19 @@ std::string TempPath(const std::string& what)
            what;
 }
 
-std::string ReadAll(const std::string& path)
+// Standard input from the file at `inputPath`, the rest as `options` has it.
+harness::RunResult RunWithInputFile(const std::vector<std::string>& command, const std::string& inputPath,
+                                    harness::RunOptions options = {})
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    options.stdinSource = harness::StdinSource::File;
+    options.stdinPath = inputPath;
+    options.timeout = std::chrono::minutes(5);
+    return harness::RunProgram(command, "", options);
 }
 
-struct Child {
-    harness::RunResult result;
-    long peakRssKb = 0;
-};
-
-enum class Output { File, PipeWithoutReader, Closed };
-
-// What the harness cannot set up: standard output into a pipe whose reader
-// has gone or not open at all, and the child's peak memory. Standard input
-// comes from a file, the other streams go to files.
-Child RunChild(const std::vector<std::string>& command, const std::string& inputPath, Output output)
-{
-    const std::string outPath = TempPath("out"), errPath = TempPath("err");
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe2 failed");
-    close(pipeEnds[0]);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
-    if (output == Output::PipeWithoutReader)
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    else if (output == Output::Closed)
-        posix_spawn_file_actions_addclose(&actions, 1);
-    else
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    harness::GiveShellSignals(attr);
-
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    int error = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    close(pipeEnds[1]);
-    if (error != 0)
-        throw std::runtime_error("cannot start " + command[0]);
-
-    Child child;
-    int status = 0;
-    rusage usage{};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            child.result.timedOut = true;
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!child.result.timedOut && WIFEXITED(status)) {
-        child.result.exitCode = WEXITSTATUS(status);
-    } else if (!child.result.timedOut && WIFSIGNALED(status)) {
-        child.result.signaled = true;
-        child.result.signal = WTERMSIG(status);
-    }
-    child.peakRssKb = usage.ru_maxrss;
-    child.result.out = ReadAll(outPath);
-    child.result.err = ReadAll(errPath);
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
-    return child;
-}
-
-bool IsAddressAt(const std::string& text, std::size_t at)
-{
-    if (at + 8 > text.size())
-        return false;
-    for (std::size_t i = at; i < at + 8; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])) && (text[i] < 'A' || text[i] > 'F'))
-            return false;
-    }
-    return true;
-}
-
-bool EndsWithRuntimeErrorLine(const std::string& out, int code)
-{
-    char start[32];
-    std::snprintf(start, sizeof start, "Runtime error %3d at ", code);
-    return out.size() >= 31 && out.compare(out.size() - 31, 21, start) == 0 && IsAddressAt(out, out.size() - 10) &&
-           out.ends_with("\r\n");
-}
-
-bool IsExceptionReport(const std::string& err, const std::string& className, const std::string& module,
-                       const std::string& message)
-{
-    const std::string head = "Exception " + className + " in module " + module + " at ";
-    return err.starts_with(head) && IsAddressAt(err, head.size()) &&
-           err.substr(head.size() + 8) == ".\r\n" + message + ".\r\n\r\n";
-}
+// A full device is a transcript case of each program, which also runs
+// under Wine; what follows needs pipes and descriptors set up by hand, and
+// gives the system's own error numbers.
 
 // The report of an I/O failure with `code`: the exception report with
 // `message`, or arraysort's exit code and its line. When the first read
@@ -198,19 +93,21 @@ void ExpectIoReport(const Program& p, const harness::RunResult& r, int code, con
         EXPECT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(code)) << r.err;
         EXPECT_EQ(r.err, "");
         if (firstReadFails) {
-            EXPECT_TRUE(EndsWithRuntimeErrorLine(out, code)) << out;
-            out.resize(out.size() - std::min<std::size_t>(out.size(), 31));
+            EXPECT_TRUE(harness::EndsWithRuntimeErrorLine(out, code)) << out;
+            out.resize(out.size() - std::min(out.size(), harness::kRuntimeErrorLineSize));
         }
     } else {
         EXPECT_EQ(harness::DescribeEnd(r), "exit code 1") << r.err;
-        EXPECT_TRUE(IsExceptionReport(r.err, "EInOutError", p.name, message)) << r.err;
+        EXPECT_TRUE(harness::IsExceptionReport(r.err, "EInOutError", p.name, message)) << r.err;
     }
-    if (firstReadFails) {
+    if (firstReadFails && p.nothingElseBefore) {
+        EXPECT_EQ(out, harness::Utf8ToCp866(p.beforeFirstRead));
+    } else if (firstReadFails) {
         EXPECT_TRUE(out.ends_with(harness::Utf8ToCp866(p.beforeFirstRead))) << out;
     }
 }
 
-enum class Inject { FullDevice, PipeWithoutReader, ClosedOutput, ClosedInput, DirectoryInput };
+enum class Inject { PipeWithoutReader, ClosedOutput, ClosedInput, DirectoryInput };
 
 struct Fault {
     const char* name;
@@ -225,7 +122,6 @@ void PrintTo(const Fault& f, std::ostream* os)
 }
 
 const Fault kFaults[] = {
-    {"StdoutOnAFullDevice", Inject::FullDevice, 101, "Disk full"},
     {"StdoutIntoAPipeWithoutReader", Inject::PipeWithoutReader, EPIPE, "I/O error 32"},
     {"StdoutClosed", Inject::ClosedOutput, EBADF, "I/O error 9"},
     {"StdinClosed", Inject::ClosedInput, EBADF, "I/O error 9"},
@@ -240,16 +136,13 @@ TEST_P(EveryProgram, EndsThroughTheReportOfTheFailure)
     harness::RunOptions options;
     harness::RunResult r;
     switch (fault.inject) {
-    case Inject::FullDevice:
-        options.stdoutPath = "/dev/full";
-        r = harness::RunProgram({Path(program.name)}, program.input, options);
-        break;
     case Inject::PipeWithoutReader:
     case Inject::ClosedOutput: {
         const std::string input = TempPath("in");
         std::ofstream(input, std::ios::binary) << program.input;
-        const Output output = fault.inject == Inject::ClosedOutput ? Output::Closed : Output::PipeWithoutReader;
-        r = RunChild({Path(program.name)}, input, output).result;
+        options.stdoutSink = fault.inject == Inject::ClosedOutput ? harness::StdoutSink::Closed
+                                                                  : harness::StdoutSink::PipeWithoutReader;
+        r = RunWithInputFile({Path(program.name)}, input, options);
         std::remove(input.c_str());
         break;
     }
@@ -267,7 +160,7 @@ TEST_P(EveryProgram, EndsThroughTheReportOfTheFailure)
     ExpectIoReport(program, r, fault.code, fault.message, firstReadFails);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, EveryProgram, ::testing::Combine(::testing::ValuesIn(BuiltPrograms()),
+INSTANTIATE_TEST_SUITE_P(Faults, EveryProgram, ::testing::Combine(::testing::ValuesIn(kPrograms),
                                                                   ::testing::ValuesIn(kFaults)),
                          [](const auto& info) {
                              return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
@@ -327,12 +220,12 @@ TEST_P(HugeLine, IsTakenWithMemoryBoundedByTheLine)
 {
     const HugeInput& h = GetParam();
     const std::string input = WriteHugeInput(h.head, h.fill, kHugeSize, h.tail);
-    const Child child = RunChild({Path(h.program)}, input, Output::File);
+    const harness::RunResult r = RunWithInputFile({Path(h.program)}, input);
     std::remove(input.c_str());
 
-    ASSERT_EQ(harness::DescribeEnd(child.result), "exit code 0") << child.result.err;
-    EXPECT_EQ(child.result.err, "");
-    const std::string& out = child.result.out;
+    ASSERT_EQ(harness::DescribeEnd(r), "exit code 0") << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string& out = r.out;
     const std::string expect = harness::Utf8ToCp866(h.expect);
     const std::size_t first = out.find(expect);
     EXPECT_NE(first, std::string::npos) << out.substr(0, 2000);
@@ -351,22 +244,11 @@ TEST_P(HugeLine, IsTakenWithMemoryBoundedByTheLine)
     const long boundKb = static_cast<long>(bound / 1024);
     // The child's peak counts the pages it shared with this process until
     // its exec; this process never holds the input, so that stays small.
-    RecordProperty("peak_rss_kb", std::to_string(child.peakRssKb));
-    EXPECT_LE(child.peakRssKb, boundKb);
+    RecordProperty("peak_rss_kb", std::to_string(r.peakRssKb));
+    EXPECT_LE(r.peakRssKb, boundKb);
 }
 
-std::vector<HugeInput> BuiltHugeInputs()
-{
-    std::vector<HugeInput> built;
-    for (const HugeInput& h : kHugeInputs) {
-        if (IsBuilt(h.program))
-            built.push_back(h);
-    }
-    return built;
-}
-
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HugeLine);
-INSTANTIATE_TEST_SUITE_P(Inputs, HugeLine, ::testing::ValuesIn(BuiltHugeInputs()),
+INSTANTIATE_TEST_SUITE_P(Inputs, HugeLine, ::testing::ValuesIn(kHugeInputs),
                          [](const auto& info) { return std::string(info.param.program) + "_" + info.param.name; });
 
 // An answer line that outgrows the memory a `ulimit -v` leaves: the
@@ -377,37 +259,29 @@ TEST_P(AnswerBeyondMemory, EndsThroughTheOutOfMemoryReport)
 {
     const Program& p = GetParam();
     if (kSanitized)
-        GTEST_SKIP() << "ASan cannot start under ulimit -v: its shadow memory is reserved up front";
+        GTEST_SKIP() << kNoLimitUnderSanitizers;
     // The first number or numbers of a pass, then the answer of 160 MB.
     const std::string head = p.input.substr(0, p.input.rfind('N'));
     const std::string input = WriteHugeInput(head, "y", 160 << 20, "\n");
-    const Child child =
-        RunChild({"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", Path(p.name)}, input, Output::File);
+    const harness::RunResult r =
+        RunWithInputFile(UnderMemoryLimit(p.name), input);
     std::remove(input.c_str());
 
-    EXPECT_EQ(harness::DescribeEnd(child.result), "exit code 1") << child.result.err;
-    EXPECT_TRUE(IsExceptionReport(child.result.err, "EOutOfMemory", p.name, "Out of memory")) << child.result.err;
+    EXPECT_EQ(harness::DescribeEnd(r), "exit code 1") << r.err;
+    EXPECT_TRUE(harness::IsExceptionReport(r.err, "EOutOfMemory", p.name, "Out of memory")) << r.err;
 }
 
-std::vector<Program> BuiltDialoguesWithAnswers()
-{
-    std::vector<Program> built;
-    for (const Program& p : BuiltPrograms()) {
-        if (p.name == "branchcalc" || p.name == "pointzone")
-            built.push_back(p);
-    }
-    return built;
-}
-
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AnswerBeyondMemory);
-INSTANTIATE_TEST_SUITE_P(Limited, AnswerBeyondMemory, ::testing::ValuesIn(BuiltDialoguesWithAnswers()),
+// branchcalc and pointzone, the two that read answers.
+INSTANTIATE_TEST_SUITE_P(Limited, AnswerBeyondMemory, ::testing::Values(kPrograms[0], kPrograms[1]),
                          [](const auto& info) { return info.param.name; });
 
+// Under a limit of about 200 MB the array of the largest accepted count
+// cannot be had, while the counts beyond it fail before any allocation.
+// Without the limit these counts of 201 are transcript cases.
 struct Allocation {
     const char* name;
     const char* count;
     int code;
-    bool underLimit;  // run under `ulimit -v`, so that the memory cannot be had
 };
 
 void PrintTo(const Allocation& a, std::ostream* os)
@@ -416,9 +290,10 @@ void PrintTo(const Allocation& a, std::ostream* os)
 }
 
 const Allocation kAllocations[] = {
-    {"TwoToThe29", "536870912", 201, false},
-    {"LargestInteger", "2147483647", 201, false},
-    {"BeyondTheAddressSpaceLimit", "100000000", 203, true},
+    {"BeyondTheAddressSpaceLimit", "100000000", 203},
+    {"LargestAccepted", "536870911", 203},
+    {"TwoToThe29", "536870912", 201},
+    {"LargestInteger", "2147483647", 201},
 };
 
 class ArraysortCount : public ::testing::TestWithParam<Allocation> {};
@@ -426,29 +301,20 @@ class ArraysortCount : public ::testing::TestWithParam<Allocation> {};
 TEST_P(ArraysortCount, EndsThroughTheRuntimeErrorLineRightAfterThePrompt)
 {
     const Allocation& a = GetParam();
-    if (a.underLimit && kSanitized)
-        GTEST_SKIP() << "ASan cannot start under ulimit -v: its shadow memory is reserved up front";
-    std::vector<std::string> argv = {Path("arraysort")};
-    if (a.underLimit)
-        argv = {"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\"", Path("arraysort")};
-    const harness::RunResult r = harness::RunProgram(argv, std::string(a.count) + "\n\n");
+    if (kSanitized)
+        GTEST_SKIP() << kNoLimitUnderSanitizers;
+    const harness::RunResult r = harness::RunProgram(
+        UnderMemoryLimit("arraysort"), std::string(a.count) + "\n\n");
 
     EXPECT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(a.code)) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string prompt = harness::Utf8ToCp866("Введите количество элементов\r\n");
-    ASSERT_EQ(r.out.size(), prompt.size() + 31) << r.out;
+    ASSERT_EQ(r.out.size(), prompt.size() + harness::kRuntimeErrorLineSize) << r.out;
     EXPECT_EQ(r.out.substr(0, prompt.size()), prompt);
-    EXPECT_TRUE(EndsWithRuntimeErrorLine(r.out, a.code)) << r.out;
+    EXPECT_TRUE(harness::EndsWithRuntimeErrorLine(r.out, a.code)) << r.out;
 }
 
-std::vector<Allocation> BuiltAllocations()
-{
-    return IsBuilt("arraysort") ? std::vector<Allocation>(std::begin(kAllocations), std::end(kAllocations))
-                                : std::vector<Allocation>();
-}
-
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ArraysortCount);
-INSTANTIATE_TEST_SUITE_P(Counts, ArraysortCount, ::testing::ValuesIn(BuiltAllocations()),
+INSTANTIATE_TEST_SUITE_P(Counts, ArraysortCount, ::testing::ValuesIn(kAllocations),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

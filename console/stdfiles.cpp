@@ -1,7 +1,8 @@
-#include "textfile.h"
+#include "stdfiles.h"
 
 #include <cstring>
 
+#include "dialogue.h"
 #include "failure.h"
 #include "os.h"
 
@@ -103,7 +104,7 @@ void PutBytes(const char* bytes, std::size_t size)
     }
 }
 
-void FlushIfDevice()
+void FlushOutput()
 {
     OpenOutput();
     if (outIsDevice)
@@ -134,7 +135,7 @@ void TakeByte()
         ++inPosition;
 }
 
-bool InputEnded()
+bool EndOfInput()
 {
     return inEnded;
 }

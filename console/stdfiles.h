@@ -1,6 +1,8 @@
 // The buffered standard files under the dialogue operations: 128 bytes each
 // way, over the raw handles of the OS seam. Standard output is opened at the
-// first write, standard input at the first read.
+// first write, standard input at the first read. Private to the console
+// layer: the programs see only dialogue.h, where FlushOutput, the one
+// dialogue operation defined here, is declared.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +14,6 @@ extern int InOutRes;
 // Appends bytes to standard output; a full buffer is written out and
 // filling goes on with the rest.
 void PutBytes(const char* bytes, std::size_t size);
-
-// Writes the buffered bytes out now if standard output is a character
-// device; for a file or a pipe it does nothing.
-void FlushIfDevice();
 
 // Writes the buffered bytes out whatever standard output is (before a
 // failure report and at the end). Returns 0 or the failure's code, and also
@@ -29,8 +27,8 @@ int PeekByte();
 // Takes the byte PeekByte showed.
 void TakeByte();
 
-// Whether the end of input has been met.
-bool InputEnded();
+// Whether the end of input has been met; once it has, it always will.
+bool EndOfInput();
 
 // The raw byte source and sink under the two buffers. The programs always
 // use the standard handles; tests put their own in with ResetStandardFiles,

@@ -1,0 +1,15 @@
+// The digits of an unsigned number, written backwards into the caller's
+// buffer: no heap and no library, so that a failure report written from a
+// fault handler may use it as well as the text forms of numbers.
+#pragma once
+
+#include <cstdint>
+
+// Writes the digits of `value` in `base` (2 to 16; upper-case letters above
+// 9) so that the last one lands just before `end`, at least `minDigits` of
+// them with zeros in front, and returns where the first one is. The buffer
+// before `end` must hold them all: 20 for any value in base 10, 16 in base
+// 16. With char b[8], WriteDigitsBackward(b + 8, 205) writes "205" into
+// b[5], b[6] and b[7] and returns b + 5; WriteDigitsBackward(b + 8, 0xA3F1,
+// 16, 8) fills b with "0000A3F1" and returns b.
+char* WriteDigitsBackward(char* end, std::uint64_t value, unsigned base = 10, int minDigits = 1);

@@ -1,0 +1,225 @@
+#include "xmath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "extended.h"
+
+namespace {
+
+using Function = Extended (*)(Extended);
+
+constexpr std::uint16_t kBias = Extended::kBias;
+constexpr std::uint16_t kAll = Extended::kExponentAll;
+constexpr std::uint64_t kInteger = Extended::kIntegerBit;
+
+Extended Bits(bool sign, std::uint16_t exponent, std::uint64_t significand)
+{
+    return Extended::Bits(sign, exponent, significand);
+}
+
+const Extended kOne = Bits(false, kBias, kInteger);
+const Extended kInfinity = Bits(false, kAll, kInteger);
+const Extended kIndefinite = Bits(true, kAll, 0xC000000000000000);
+const Extended kQuietNaN = Bits(false, kAll, 0xC000000000001234);
+const Extended kSignallingNaN = Bits(true, kAll, 0x8000000000001234);
+const Extended kPi = Bits(false, kBias + 1, 0xC90FDAA22168C235);
+const Extended kE = Bits(false, kBias + 1, 0xADF85458A2BB4A9B);
+
+std::string Text(Extended x)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%c%04X:%016llX", x.sign ? '-' : '+', x.exponent,
+                  static_cast<unsigned long long>(x.significand));
+    return buffer;
+}
+
+struct Case {
+    const char* name;
+    Function f;
+    Extended x;
+    Extended want;  // the correctly rounded result, bit for bit
+    unsigned flags;
+};
+
+void ExpectCases(const Case* cases, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const Case& c = cases[i];
+        ExtendedFlags = 0;
+        Extended got = c.f(c.x);
+        EXPECT_EQ(Text(got), Text(c.want)) << c.name;
+        EXPECT_EQ(ExtendedFlags, c.flags) << c.name;
+    }
+    ExtendedFlags = 0;
+}
+
+// The values the first tests of the x87 versions checked to 1e-18 or so,
+// now to the bit.
+TEST(ExtendedMath, AgreesWithKnownValues)
+{
+    const Case cases[] = {
+        {"sin pi/6", Sin, kPi / Extended(6), Bits(false, kBias - 1, kInteger), 0},  // 0.5
+        {"sin -pi/2", Sin, -(kPi / Extended(2)), Bits(true, kBias, kInteger), 0},   // -1
+        {"sin 1000", Sin, Extended(1000), Bits(false, kBias - 1, 0xD3AE60A851035AC9), 0},  // 0.82687954053200256023
+        {"cos 6", Cos, Extended(6), Bits(false, kBias - 1, 0xF5CDB84BC117ABD7), 0},  // 0.96017028665036602053
+        {"cos 7", Cos, Extended(7), Bits(false, kBias - 1, 0xC0FFBCF6C900BAB0), 0},
+        {"exp 1", Exp, Extended(1), kE, 0},
+        {"exp -1", Exp, Extended(-1), Bits(false, kBias - 2, 0xBC5AB1B16779BE35), 0},
+        {"exp 700", Exp, Extended(700), Bits(false, 0x43F0, 0xECA2EFA7C7647118), 0},  // 1.0142320547350045094e304
+        {"ln e", Ln, kE, kOne, 0},
+        {"ln 5", Ln, Extended(5), Bits(false, kBias, 0xCE020FBF6C699B58), 0},
+        {"ln 11", Ln, Extended(11), Bits(false, kBias + 1, 0x99771DBBF9BA5DBE), 0},  // 2.39789527279837054409
+    };
+    ExpectCases(cases, std::size(cases));
+}
+
+TEST(ExtendedMath, ExactResults)
+{
+    const Case cases[] = {
+        {"exp +0", Exp, Bits(false, 0, 0), kOne, 0},
+        {"exp -0", Exp, Bits(true, 0, 0), kOne, 0},
+        {"ln 1", Ln, kOne, Bits(false, 0, 0), 0},
+        {"sin +0", Sin, Bits(false, 0, 0), Bits(false, 0, 0), 0},
+        {"sin -0", Sin, Bits(true, 0, 0), Bits(true, 0, 0), 0},
+        {"cos +0", Cos, Bits(false, 0, 0), kOne, 0},
+        {"cos -0", Cos, Bits(true, 0, 0), kOne, 0},
+        {"exp +inf", Exp, kInfinity, kInfinity, 0},
+        {"exp -inf", Exp, -kInfinity, Bits(false, 0, 0), 0},
+        {"ln +inf", Ln, kInfinity, kInfinity, 0},
+    };
+    ExpectCases(cases, std::size(cases));
+}
+
+// The faults as the x87 unit gives them with its exceptions masked.
+TEST(ExtendedMath, FaultsRaiseTheFlagsOfTheUnit)
+{
+    const Case cases[] = {
+        {"exp 1e5 overflows", Exp, Extended(1e5), kInfinity, fpflag::kOverflow},
+        {"exp 11357 overflows", Exp, Extended(11357), kInfinity, fpflag::kOverflow},
+        {"exp 1e300 overflows", Exp, Extended(1e300), kInfinity, fpflag::kOverflow},
+        {"exp 11356.5 is finite", Exp, Extended(11356.5), Bits(false, 0x7FFE, 0xFA13DBA329DD768D), 0},
+        {"exp -11355.1 is the least binade", Exp, Bits(true, 0x400C, 0xB16C666666666666),
+         Bits(false, 1, 0x84D6EE62A0C36BD8), 0},
+        {"exp -11355.5 is a denormal", Exp, Extended(-11355.5), Bits(false, 0, 0x590B8716326FA3C1), 0},
+        {"exp -11400 underflows to 0", Exp, Extended(-11400), Bits(false, 0, 0), 0},
+        {"exp -20000 underflows to 0", Exp, Extended(-20000), Bits(false, 0, 0), 0},
+        {"ln +0", Ln, Bits(false, 0, 0), -kInfinity, fpflag::kZeroDivide},
+        {"ln -0", Ln, Bits(true, 0, 0), -kInfinity, fpflag::kZeroDivide},
+        {"ln -1", Ln, Extended(-1), kIndefinite, fpflag::kInvalid},
+        {"ln -inf", Ln, -kInfinity, kIndefinite, fpflag::kInvalid},
+        {"ln of a negative denormal", Ln, Bits(true, 0, 1), kIndefinite, fpflag::kInvalid},
+        {"sin +inf", Sin, kInfinity, kIndefinite, fpflag::kInvalid},
+        {"sin -inf", Sin, -kInfinity, kIndefinite, fpflag::kInvalid},
+        {"cos +inf", Cos, kInfinity, kIndefinite, fpflag::kInvalid},
+        {"cos -inf", Cos, -kInfinity, kIndefinite, fpflag::kInvalid},
+    };
+    ExpectCases(cases, std::size(cases));
+}
+
+// A quiet NaN is the result as it is, a signalling one is quieted with the
+// invalid flag, before any other test of the argument; encodings the unit
+// rejects are invalid operands.
+TEST(ExtendedMath, NaNsPropagateAndUnsupportedEncodingsAreInvalid)
+{
+    const Extended quieted = Bits(true, kAll, 0xC000000000001234);
+    const Extended unnormal = Bits(false, kBias, 0x4000000000000000);
+    const Extended pseudo_infinity = Bits(false, kAll, 0);
+    const Extended pseudo_nan = Bits(false, kAll, 0x4000000000000001);
+    for (Function f : {Sin, Cos, Exp, Ln}) {
+        const Case cases[] = {
+            {"quiet NaN", f, kQuietNaN, kQuietNaN, 0},
+            {"negative quiet NaN", f, -kQuietNaN, -kQuietNaN, 0},
+            {"signalling NaN", f, kSignallingNaN, quieted, fpflag::kInvalid},
+            {"indefinite", f, kIndefinite, kIndefinite, 0},
+            {"unnormal", f, unnormal, kIndefinite, fpflag::kInvalid},
+            {"pseudo-infinity", f, pseudo_infinity, kIndefinite, fpflag::kInvalid},
+            {"pseudo-NaN", f, pseudo_nan, kIndefinite, fpflag::kInvalid},
+        };
+        ExpectCases(cases, std::size(cases));
+    }
+}
+
+// Values that lie next to a midpoint by the next term of their series only,
+// the extremes of the format, and a pseudo-denormal, which the unit reads
+// as the denormal of the same value.
+TEST(ExtendedMath, HardAndExtremeArguments)
+{
+    const Case cases[] = {
+        {"exp 2^-64 = 1 + 2^-64 + 2^-129: above the midpoint", Exp, Bits(false, kBias - 64, kInteger),
+         Bits(false, kBias, kInteger + 1), 0},
+        {"exp 1.5 2^-64", Exp, Bits(false, kBias - 64, 0xC000000000000000), Bits(false, kBias, kInteger + 1), 0},
+        {"exp -2^-65 = 1 - 2^-65 + 2^-131: above the midpoint", Exp, Bits(true, kBias - 65, kInteger), kOne, 0},
+        {"exp of the least denormal", Exp, Bits(false, 0, 1), kOne, 0},
+        {"cos 2^-32 = 1 - 2^-65 + 2^-133.6: above the midpoint", Cos, Bits(false, kBias - 32, kInteger), kOne, 0},
+        {"ln(1 + 6 2^-63), u - u^2/2 a midpoint", Ln, Bits(false, kBias, kInteger + 6),
+         Bits(false, kBias - 61, 0xBFFFFFFFFFFFFFFC), 0},
+        {"ln(1 + 2^-63)", Ln, Bits(false, kBias, kInteger + 1), Bits(false, kBias - 64, 0xFFFFFFFFFFFFFFFF), 0},
+        {"ln(1 - 2^-64)", Ln, Bits(false, kBias - 1, 0xFFFFFFFFFFFFFFFF), Bits(true, kBias - 64, kInteger), 0},
+        {"ln of the least denormal", Ln, Bits(false, 0, 1), Bits(true, 0x400C, 0xB21B38B6AA03736C), 0},
+        {"ln of the largest value", Ln, Bits(false, 0x7FFE, ~0ull), Bits(false, 0x400C, 0xB17217F7D1CF79AC), 0},
+        {"sin of a denormal", Sin, Bits(true, 0, 5), Bits(true, 0, 5), 0},
+        {"sin of a pseudo-denormal", Sin, Bits(false, 0, kInteger + 5), Bits(false, 1, kInteger + 5), 0},
+        {"sin of the largest value", Sin, Bits(false, 0x7FFE, ~0ull), Bits(false, kBias - 1, 0xFDFD9D4B6D0E5F7C), 0},
+        {"cos of the largest value", Cos, Bits(false, 0x7FFE, ~0ull), Bits(true, kBias - 3, 0x800BBD0061D4F543), 0},
+        {"sin 2^70, beyond the unit's own reduction", Sin, Bits(false, kBias + 70, kInteger),
+         Bits(true, kBias - 1, 0xFF88AF6FF6098C83), 0},
+        {"cos 2^70", Cos, Bits(false, kBias + 70, kInteger), Bits(false, kBias - 5, 0xF70CB40E23EE08AA), 0},
+    };
+    ExpectCases(cases, std::size(cases));
+}
+
+// The results of the programs, through their expressions: tabulate's
+// 1/exp(ln(1 + x) 3) and branchcalc's (exp X + sin(F X)) / (X - 2).
+TEST(ExtendedMath, GivesTheProgramsTheirResults)
+{
+    struct Row {
+        double x;
+        const char* y;
+    };
+    for (Row row : {Row{0, "1.0000000000"}, Row{0.5, "0.2962962963"}, Row{1, "0.1250000000"},
+                    Row{10, "0.0007513148"}}) {
+        Extended y = Extended(1) / Exp(Ln(Extended(1) + Extended(row.x)) * Extended(3));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10f", ToDouble(y));
+        EXPECT_STREQ(text, row.y) << "tabulate at " << row.x;
+    }
+    EXPECT_EQ(ToDouble(Extended(1) / Exp(Ln(Extended(1)) * Extended(3))), 1.0);
+
+    const Extended divisor = Bits(false, kBias + 1, 0x8666666666666666);  // 2.1
+    for (Row row : {Row{0, "-0.5000000"}, Row{1, "-2.1742607"}, Row{-4.9, "0.0768890"}, Row{3, "20.3393603"},
+                    Row{5, "49.4696534"}, Row{7, "219.3086118"}, Row{8, "496.7061582"}, Row{7.5, "328.8054902"},
+                    Row{25.88323, "7292071222.9440250"}}) {
+        Extended x(row.x);
+        double F;
+        if (row.x < 5)
+            F = ToDouble(Abs(Extended(7) * x + Extended(3)));
+        else if (row.x > 7)
+            F = ToDouble(Extended(2) * x / (x - Extended(9)));
+        else
+            F = ToDouble((Cos(x + Extended(1)) + Extended(3)) / divisor);
+        double Y = ToDouble((Exp(x) + Sin(Extended(F) * x)) / (x - Extended(2)));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.7f", Y);
+        EXPECT_STREQ(text, row.y) << "branchcalc at " << row.x;
+    }
+}
+
+// Beyond 2^63, where the unit's fsin gives up, the reduction stays exact:
+// sin^2 + cos^2 is 1 to the last bits, at every binade up to the largest.
+TEST(ExtendedMath, HugeArgumentsAreReducedExactly)
+{
+    for (int binade = 63; binade <= 16383; binade += 127) {
+        Extended x = Bits(false, static_cast<std::uint16_t>(kBias + binade), 0xB504F333F9DE6484);
+        Extended s = Sin(x), c = Cos(x);
+        Extended sum = s * s + c * c;
+        EXPECT_NEAR(ToDouble(sum), 1.0, 1e-18) << "2^" << binade;
+        EXPECT_LE(ToDouble(Abs(s)), 1.0);
+    }
+    EXPECT_EQ(ExtendedFlags, 0u);
+}
+
+}  // namespace
