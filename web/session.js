@@ -23,6 +23,7 @@ export function newSession({ term, module, name, onState }) {
   let worker = null;
   let channel = null;
   let running = false;
+  let ended = false;     // the end is on the screen: Enter starts again
   let wanting = false;   // the program waits in a read
   let keys = [];         // typed ahead: a console echoes them when read
   let unread = new Uint8Array(0); // the rest of a line longer than the channel
@@ -72,6 +73,7 @@ export function newSession({ term, module, name, onState }) {
     const start = screen.column() > 0 ? '\r\n' : '';
     // The cursor goes: nothing reads from the terminal any more.
     await screen.write(`${start}${CYAN}${message}${PLAIN}\r\n\x1b[?25l`);
+    ended = true;
     onState(state);
   }
 
@@ -85,7 +87,7 @@ export function newSession({ term, module, name, onState }) {
     else if (data.type === 'want') { wanting = true; pump(); }
     else if (data.type === 'exit') finish(endMessage(data.code), { exit: data.code });
     else if (data.type === 'crash') {
-      show(2, new TextEncoder().encode(`${data.message}\r\n`));
+      term.write(`\r\n${RED}${data.message}${PLAIN}\r\n`);
       finish('Программа завершена аварийно. Enter — запустить её снова.', { stopped: data.message });
     }
   }
@@ -99,6 +101,7 @@ export function newSession({ term, module, name, onState }) {
     unread = new Uint8Array(0);
     wanting = false;
     running = true;
+    ended = false;
     worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
     worker.onmessage = onMessage;
     worker.onerror = (e) => {
@@ -112,7 +115,7 @@ export function newSession({ term, module, name, onState }) {
   // Ctrl-C stops the program at once, typed ahead or not, as in a console.
   function onData(data) {
     if (!running) {
-      if (data.includes('\r')) start();
+      if (ended && data.includes('\r')) start();
       return;
     }
     if (data.includes(CTRL_C)) {
