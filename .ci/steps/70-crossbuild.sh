@@ -4,7 +4,10 @@
 # Wine, the aarch64 build under qemu and the WebAssembly build under Node,
 # and each of them compared with the native one. Only the module name and
 # the address in a report may differ, and the tool puts those in a common
-# form first. Runs after the steps that made the three cross builds.
+# form first. A failed write to a pipe that nobody reads ends with the
+# system's error number, which is Windows' own there: those few runs are held
+# against Linux's numbers on aarch64 and WebAssembly only. Runs after the
+# steps that made the three cross builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -29,7 +32,7 @@ export WINEPREFIX="$PWD/$win/wine" WINEDEBUG=-all
 sh cmake/wine-run.sh cmd /c exit
 started=$(date +%s)
 "$tool" run --jobs "$jobs" --bin "$native/bin" --out "$results/native"
-"$tool" run --jobs "$jobs" --bin "$win/bin" --exe-suffix .exe \
+"$tool" run --jobs "$jobs" --bin "$win/bin" --exe-suffix .exe --own-system-errors \
   --emulator sh --emulator cmake/wine-run.sh --out "$results/windows"
 "$tool" run --jobs "$jobs" --bin "$arm/bin" \
   --emulator qemu-aarch64 --emulator -L --emulator /usr/aarch64-linux-gnu --out "$results/aarch64"

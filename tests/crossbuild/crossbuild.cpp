@@ -1,4 +1,5 @@
 // crossbuild run --bin DIR [--exe-suffix SUFFIX] [--emulator WORD]... --out DIR [--jobs N]
+//                [--own-system-errors]
 // crossbuild compare DIR DIR...
 // crossbuild count
 //
@@ -10,6 +11,11 @@
 // the address of the runtime-error line. `compare` holds the kept runs of
 // several builds against the first one's and tells every difference; it
 // exits 1 if there is any. `count` tells how many runs and inputs the set has.
+//
+// A few runs end with the system's number for a failed write (a pipe that
+// nobody reads): Linux's on Linux and under WASI, Windows' own on Windows.
+// A build run with --own-system-errors leaves them out, and `compare` does
+// not hold such a build to them.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -34,6 +40,7 @@ using crossbuild::Run;
 int Usage()
 {
     std::cerr << "usage: crossbuild run --bin DIR [--exe-suffix SUFFIX] [--emulator WORD]... --out DIR [--jobs N]\n"
+                 "                      [--own-system-errors]\n"
                  "       crossbuild compare DIR DIR...\n"
                  "       crossbuild count\n";
     return 2;
@@ -67,6 +74,9 @@ std::string Record(const Run& run, const harness::RunResult& r)
            "\n--- standard error\n" + CommonForm(r.err);
 }
 
+// The record of a run that a build with its own system error numbers leaves out.
+const std::string kNotCompared = "not compared: the system's own error numbers\n";
+
 bool WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream file(path, std::ios::binary);
@@ -90,8 +100,13 @@ int RunAll(int argc, char** argv)
     std::string bin, suffix, out;
     std::vector<std::string> emulator;
     unsigned jobs = 8;
+    bool ownSystemErrors = false;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--own-system-errors") {
+            ownSystemErrors = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         std::string value = argv[++i];
@@ -113,9 +128,17 @@ int RunAll(int argc, char** argv)
     auto work = [&] {
         for (std::size_t i; (i = next++) < runs.size();) {
             const Run& run = runs[i];
+            const std::string record = out + "/" + run.name + ".txt";
+            if (run.systemError && ownSystemErrors) {
+                if (!WriteFile(record, kNotCompared))
+                    failed = true;
+                continue;
+            }
             std::vector<std::string> command = emulator;
             command.push_back(bin + "/" + run.program + suffix);
             harness::RunOptions options;
+            options.stdoutSink = run.sink;
+            options.stdoutPath = run.sinkPath;
             options.timeout = std::chrono::seconds(120);
             harness::RunResult r;
             try {
@@ -125,7 +148,7 @@ int RunAll(int argc, char** argv)
                 failed = true;
                 continue;
             }
-            if (!WriteFile(out + "/" + run.name + ".txt", Record(run, r)))
+            if (!WriteFile(record, Record(run, r)))
                 failed = true;
         }
     };
@@ -170,7 +193,7 @@ int Compare(int argc, char** argv)
             std::string expected, actual;
             bool haveExpected = ReadFile(first + "/" + run.name + ".txt", expected);
             bool haveActual = ReadFile(other + "/" + run.name + ".txt", actual);
-            if (haveExpected && haveActual && expected == actual)
+            if (haveExpected && haveActual && (expected == actual || actual == kNotCompared))
                 continue;
             ++runsDiffering;
             inputsDiffering += run.inputs;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace crossbuild {
 namespace {
@@ -256,6 +257,22 @@ std::vector<Run> MakeRuns()
         Run run{"arraysort_count_" + std::to_string(count++), "arraysort", input, 1};
         run.randomValues = true;
         runs.push_back(run);
+    }
+
+    // Every program writing to a full device and to a pipe that nobody
+    // reads: the failed write ends it through its report.
+    const std::pair<const char*, const char*> dialogues[] = {
+        {"branchcalc", "3\nY\n4\nN\n"}, {"pointzone", "1\n1\n1\nN\n"}, {"tabulate", "\n"},
+        {"arcangle", "\n"}, {"arraysort", "3\n\n"}};
+    for (const auto& [program, input] : dialogues) {
+        Run full{std::string(program) + "_full_device", program, input, 1};
+        full.sink = harness::StdoutSink::File;
+        full.sinkPath = "/dev/full";
+        runs.push_back(full);
+        Run closed{std::string(program) + "_closed_pipe", program, input, 1};
+        closed.sink = harness::StdoutSink::PipeWithoutReader;
+        closed.systemError = true;
+        runs.push_back(closed);
     }
     return runs;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "process.h"
+
 namespace crossbuild {
 
 // One run of one program: its standard input, and how many inputs of the
@@ -19,6 +21,12 @@ struct Run {
     // The values of an arraysort run are random: their digits are masked
     // before the comparison, the rest of its bytes compared as they are.
     bool randomValues = false;
+    // Where standard output goes: captured, or a device or pipe that fails.
+    harness::StdoutSink sink = harness::StdoutSink::Captured;
+    std::string sinkPath{};
+    // The run ends with the system's own number for a failed write, which
+    // is Linux's on Linux and WASI and Windows' own on Windows.
+    bool systemError = false;
 };
 
 std::vector<Run> MakeRuns();
