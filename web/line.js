@@ -12,13 +12,17 @@ const CRLF = [13, 10];
 
 function isBackspace(key) { return key === '\x7f' || key === '\b'; }
 
-// `screen` is { column(): cursor column now, write(text): Promise, cols }.
+// `screen` is { column(): the cursor's column, write(text): queues the text
+// and resolves once it is on the screen, cols }. Echoes are queued without
+// waiting, so that a long paste goes out at once; only Tab and Backspace,
+// which depend on where the cursor stands, wait for the screen first.
 // Each typed character remembers its echo's width, so that Backspace wipes
 // exactly the cells it took, across a wrapped row too.
 export function newLine(screen) {
   let typed = [];
 
   async function eraseCell() {
+    await screen.write('');
     const x = screen.column();
     if (x >= screen.cols) await screen.write(`\x1b[${screen.cols}G\x1b[X`);
     else if (x > 0) await screen.write('\b\x1b[X');
@@ -30,12 +34,13 @@ export function newLine(screen) {
     for (let i = 0; i < last.width; i++) await eraseCell();
   }
 
-  async function type(ch, shown) {
+  function type(ch, shown) {
     typed.push({ ch, width: shown.length });
-    await screen.write(shown);
+    screen.write(shown);
   }
 
-  function tabEcho() {
+  async function tabEcho() {
+    await screen.write('');
     const x = Math.min(screen.column(), screen.cols - 1);
     return ' '.repeat(TAB_STOP - (x % TAB_STOP));
   }
@@ -46,7 +51,7 @@ export function newLine(screen) {
     if (k === ENTER) {
       const bytes = [...encode866(typed.map((t) => t.ch).join('')), ...CRLF];
       typed = [];
-      await screen.write('\r\n');
+      screen.write('\r\n');
       return new Uint8Array(bytes);
     }
     if (isBackspace(k)) {
@@ -54,11 +59,11 @@ export function newLine(screen) {
     } else if (k === CLEAR_LINE) {
       while (typed.length > 0) await eraseLast();
     } else if (k === CTRL_Z) {
-      await type(k, '^Z');
+      type(k, '^Z');
     } else if (k === TAB) {
-      await type(k, tabEcho());
+      type(k, await tabEcho());
     } else if (k.codePointAt(0) >= 0x20 && k !== '\x7f') {
-      await type(k, echoOf(k));
+      type(k, echoOf(k));
     }
     return null;
   }

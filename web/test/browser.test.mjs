@@ -216,6 +216,25 @@ for (const session of SESSIONS) {
   });
 }
 
+test('a line longer than the shared buffer reaches the program whole', async () => {
+  const { page, errors, close } = await freshPage();
+  await openProgram(page, 'branchcalc');
+  await waitForPrompt(page, 'Введите X =');
+  // 3, then blanks past the 4 KiB that one hand-over carries: the rest of
+  // the line is skipped and the next line is the answer.
+  const long = `3${' '.repeat(5000)}x`;
+  await paste(page, `${long}\r\nn\r\n`);
+  assert.deepEqual(await waitForEnd(page), { exit: 0 });
+  const rows = await screenRows(page);
+  // The echo wraps as the console's does: the x is the 5014th character
+  // from the start of the prompt's row, in column 53 of its row.
+  assert.deepEqual(rows.slice(-6), [`${' '.repeat(53)}x`, 'Первая ветвь.', 'Y = 20.3393603', '',
+    '   Продолжим тестирование? Y/N n', endLine(0)]);
+  assert.deepEqual(await page.evaluate(() => window.labs.stdinLog.map((l) => l.length)), [long.length + 2, 3]);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
 test('Ctrl-C stops the program at once', async () => {
   const { page, errors, close } = await freshPage();
   await openProgram(page, 'branchcalc');
