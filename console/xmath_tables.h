@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-// 2/pi to 16896 bits: enough for the reduction of the largest argument,
-// 2^16384, with 512 bits to spare below the point.
+// 2/pi to 16896 bits: the reduction of the largest arguments, below
+// 2^16384, reads it to bit 16768.
 constexpr int kTwoOverPiWords = 264;
 extern const std::uint64_t kTwoOverPi[kTwoOverPiWords];
 

@@ -254,7 +254,7 @@ public:
         case 4:  // pseudo-infinity and pseudo-NaN
             return Extended::Bits(sign, kAll, Coin() ? 0 : random_() >> 1);
         case 5:  // unnormal
-            return Extended::Bits(sign, static_cast<std::uint16_t>(1 + Below(kAll - 1)), random_() >> (1 + Below(64)));
+            return Extended::Bits(sign, static_cast<std::uint16_t>(1 + Below(kAll - 1)), (random_() >> 1) >> Below(64));
         case 6:  // pseudo-denormal
             return Extended::Bits(sign, 0, random_() | kTop);
         case 7:
@@ -297,7 +297,7 @@ public:
             const int exponent = a.exponent + Below(5) - 2;
             if (exponent < 1 || exponent >= kAll)
                 return Any();
-            const std::uint64_t near = a.significand + (Bits() >> (1 + Below(64))) * (Coin() ? 1 : -1);
+            const std::uint64_t near = a.significand + ((Bits() >> 1) >> Below(64)) * (Coin() ? 1 : -1);
             return Extended::Bits(Coin(), static_cast<std::uint16_t>(exponent), near | kTop);
         }
         case 1:

@@ -54,10 +54,14 @@ TEST(Power10, OverflowRaisesTheFlagAndUnderflowDoesNot)
 #if LABS_HAVE_MPFR
 
 // A positive value with the given significand and the exponent of its
-// integer bit; below the normal range it is the denormal of those bits.
+// integer bit; below the normal range it is the denormal of those bits,
+// above it the largest exponent.
 Extended Value(std::uint64_t significand, int exponent)
 {
     const int biased = exponent + Extended::kBias;
+    if (biased >= Extended::kExponentAll) {
+        return Extended::Bits(false, Extended::kExponentAll - 1, significand);
+    }
     if (biased >= 1) {
         return Extended::Bits(false, static_cast<std::uint16_t>(biased), significand);
     }

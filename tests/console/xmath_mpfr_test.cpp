@@ -170,8 +170,12 @@ void Check(const Function& f, Extended x, Tally& tally)
     magnitude.sign = false;
     ToMpfr(ulps, magnitude);
     mpfr_abs(exact, exact, MPFR_RNDN);
-    mpfr_sub(ulps, exact, ulps, MPFR_RNDN);
+    // Scaled to ulps first: the difference of two values in the lowest
+    // binades would underflow the extended range.
     mpfr_mul_2si(ulps, ulps, -ulp_exponent, MPFR_RNDN);
+    mpfr_mul_2si(exact, exact, -ulp_exponent, MPFR_RNDN);
+    mpfr_sub(ulps, exact, ulps, MPFR_RNDN);
+    mpfr_mul_2si(exact, exact, ulp_exponent, MPFR_RNDN);
     double error = std::fabs(mpfr_get_d(ulps, MPFR_RNDN));
     tally.worst_ulps = std::max(tally.worst_ulps, error);
     // The distance of exact / ulp from the nearest half, with the ulp of

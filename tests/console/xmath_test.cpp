@@ -172,6 +172,53 @@ TEST(ExtendedMath, HardAndExtremeArguments)
     ExpectCases(cases, std::size(cases));
 }
 
+// The arguments nearest to a midpoint that a long search found (within
+// 2^-34 ulp; XmathMpfr.ArgumentsFoundNearMidpointsByTaylorSteps with
+// XMATH_MPFR_COUNT=20000000), with MPFR's results: here for the builds
+// without MPFR, the cross builds among them.
+TEST(ExtendedMath, ArgumentsNearestToMidpoints)
+{
+    const Case cases[] = {
+        {"exp near a midpoint", Exp, Bits(false, 0x4004, 0xE60FEBDC3B504B5F),
+         Bits(false, 0x4051, 0xFC05323C79A1B995), 0},  // 1.38e-11 ulp
+        {"exp near a midpoint", Exp, Bits(false, 0x4004, 0xE8205368E9EC2188),
+         Bits(false, 0x4052, 0xD31C5459021177DE), 0},  // 1.64e-11 ulp
+        {"exp near a midpoint", Exp, Bits(false, 0x4005, 0xA4331D0A43E801E9),
+         Bits(false, 0x4075, 0xAE40207328834032), 0},  // 2.96e-11 ulp
+        {"exp near a midpoint", Exp, Bits(false, 0x4008, 0xB067CE4F6996884A),
+         Bits(false, 0x43F8, 0xFF860B43E61C2C34), 0},  // 1.6e-11 ulp
+        {"exp near a midpoint", Exp, Bits(false, 0x4008, 0xA3804901E3F20CF5),
+         Bits(false, 0x43AE, 0xB8B168C2AEA98939), 0},  // 2.22e-11 ulp
+        {"exp near a midpoint", Exp, Bits(false, 0x4008, 0x97FC28EB1C532887),
+         Bits(false, 0x436C, 0x868D4CA17328A2AD), 0},  // 2.77e-11 ulp
+        {"sin near a midpoint", Sin, Bits(false, 0x400C, 0xBD92D866228AF031),
+         Bits(true, 0x3FFB, 0xF427F420219644D9), 0},  // 1.84e-11 ulp
+        {"sin near a midpoint", Sin, Bits(false, 0x400C, 0xE729009449459B60),
+         Bits(true, 0x3FFD, 0xF14DBDE92A70B7A2), 0},  // 2.36e-11 ulp
+        {"sin near a midpoint", Sin, Bits(false, 0x400B, 0xD7D4F57F109B2293),
+         Bits(false, 0x3FFE, 0xFC3DB5EAEB3E8EFB), 0},  // 2.98e-11 ulp
+        {"cos near a midpoint", Cos, Bits(false, 0x4001, 0xC4AA2D19F6038388),
+         Bits(false, 0x3FFE, 0xFD963F3EECB0836F), 0},  // 3.21e-11 ulp
+        {"cos near a midpoint", Cos, Bits(false, 0x4001, 0xE32D6466E3105380),
+         Bits(false, 0x3FFE, 0xAF604F0947C075EE), 0},  // 5.22e-11 ulp
+        {"cos near a midpoint", Cos, Bits(false, 0x4001, 0xF538FE415794981F),
+         Bits(false, 0x3FFC, 0xC22B93CDA7CCDF0F), 0},  // 7.26e-11 ulp
+        {"ln near a midpoint", Ln, Bits(false, 0x3FFF, 0xB868A76862F678F4),
+         Bits(false, 0x3FFD, 0xBAF1A305570AC298), 0},  // 1.73e-11 ulp
+        {"ln near a midpoint", Ln, Bits(false, 0x4001, 0xAD3464A49C9A4F6D),
+         Bits(false, 0x3FFF, 0xD828911D9EEAD61A), 0},  // 1.89e-11 ulp
+        {"ln near a midpoint", Ln, Bits(false, 0x4002, 0xA7FA4FA85EAB8DDC),
+         Bits(false, 0x4000, 0x967AC3D017695710), 0},  // 2.03e-11 ulp
+        {"exp near a midpoint", Exp, Bits(false, 0x3FFE, 0xDC33D241BD57B0C7),
+         Bits(false, 0x4000, 0x9744712D3374FFD4), 0},  // 1.96e-11 ulp
+        {"exp near a midpoint", Exp, Bits(true, 0x3FFC, 0xF45876CA623E875A),
+         Bits(false, 0x3FFE, 0xC9A7B38F0036C4D5), 0},  // 4.35e-11 ulp
+        {"exp near a midpoint", Exp, Bits(false, 0x3FFD, 0xE9B3BED2F95D51B6),
+         Bits(false, 0x3FFF, 0xCA0AF757BA922775), 0},  // 5.41e-11 ulp
+    };
+    ExpectCases(cases, std::size(cases));
+}
+
 // The results of the programs, through their expressions: tabulate's
 // 1/exp(ln(1 + x) 3) and branchcalc's (exp X + sin(F X)) / (X - 2).
 TEST(ExtendedMath, GivesTheProgramsTheirResults)

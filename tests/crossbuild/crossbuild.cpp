@@ -18,11 +18,11 @@
 // not hold such a build to them.
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,14 +46,49 @@ int Usage()
     return 2;
 }
 
-// "Exception EInOutError in module branchcalc.exe at 0001A2B3." with any
-// module name and address; "Runtime error 106 at 0040C2F1".
-std::string CommonForm(const std::string& text)
+bool IsAddress(const std::string& text, std::size_t at)
 {
-    static const std::regex report("Exception (\\S+) in module \\S+ at [0-9A-F]{8}\\.");
-    static const std::regex line("Runtime error ([ 0-9]{3,}) at [0-9A-F]{8}");
-    std::string common = std::regex_replace(text, report, "Exception $1 in module {EXE} at {ADDR}.");
-    return std::regex_replace(common, line, "Runtime error $1 at {ADDR}");
+    if (at + 8 > text.size())
+        return false;
+    for (std::size_t i = at; i < at + 8; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])) && (text[i] < 'A' || text[i] > 'F'))
+            return false;
+    }
+    return true;
+}
+
+// In each line that starts with `head`, the address after " at " becomes
+// {ADDR}, and with `module` set, the module name before it {EXE}:
+// "Exception EInOutError in module branchcalc.exe at 0001A2B3." and
+// "Runtime error 106 at 0040C2F1".
+void CommonAddresses(std::string& text, const std::string& head, bool module)
+{
+    const std::string kModule = " in module ";
+    for (std::size_t line = text.find(head); line != std::string::npos; line = text.find(head, line + 1)) {
+        if (line != 0 && text[line - 1] != '\n')
+            continue;
+        const std::size_t end = std::min(text.find('\n', line), text.size());
+        std::size_t name = line;
+        if (module) {
+            name = text.find(kModule, line);
+            if (name == std::string::npos || name > end)
+                continue;
+            name += kModule.size();
+        }
+        const std::size_t at = text.find(" at ", name);
+        if (at == std::string::npos || at > end || !IsAddress(text, at + 4))
+            continue;
+        text.replace(at + 4, 8, "{ADDR}");
+        if (module)
+            text.replace(name, at - name, "{EXE}");
+    }
+}
+
+std::string CommonForm(std::string text)
+{
+    CommonAddresses(text, "Exception ", true);
+    CommonAddresses(text, "Runtime error ", false);
+    return text;
 }
 
 // The values arraysort drew: every run of digits after its first printing's
@@ -63,8 +98,14 @@ std::string MaskValues(const std::string& out)
     std::size_t from = out.find("\r\n", out.find("\r\n") + 2);
     if (from == std::string::npos)
         return out;
-    static const std::regex digits("[0-9]+");
-    return out.substr(0, from) + std::regex_replace(out.substr(from), digits, "#");
+    std::string masked = out.substr(0, from);
+    for (std::size_t i = from; i < out.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(out[i])))
+            masked += out[i];
+        else if (!std::isdigit(static_cast<unsigned char>(out[i - 1])))
+            masked += '#';
+    }
+    return masked;
 }
 
 std::string Record(const Run& run, const harness::RunResult& r)

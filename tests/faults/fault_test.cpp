@@ -2,6 +2,7 @@
 // ends it through that line with the fault's code, never by the signal.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,16 @@ TEST_P(ProcessorFaults, EndThroughTheRuntimeErrorLine)
     EXPECT_EQ(result.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ProcessorFaults,
-                         ::testing::Values(Fault{"access", 216}, Fault{"divide", 200}, Fault{"stack", 202}),
+// An integer division by zero traps on x86-64; aarch64 gives 0 instead.
+std::vector<Fault> Faults()
+{
+    std::vector<Fault> faults = {{"access", 216}, {"stack", 202}};
+    if (LABS_DIVISION_TRAPS)
+        faults.push_back({"divide", 200});
+    return faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProcessorFaults, ::testing::ValuesIn(Faults()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProcessorFaults, LeaveANormalEndAlone)
