@@ -174,6 +174,10 @@ test('a prompt is visible before anything is typed', async () => {
   figures.push(`page download for branchcalc: ${unique.size} files, ${bytes} bytes `
     + `(${transferred} bytes sent with the reload that isolates the page)`);
   assert.equal(await page.evaluate(() => crossOriginIsolated), true);
+  // Again, with the service worker in place and nothing cached.
+  const again = await openProgram(page, 'branchcalc');
+  await waitForPrompt(page, 'Введите X =');
+  figures.push(`load to first prompt (branchcalc, next visit): ${Date.now() - again} ms`);
   assert.deepEqual(errors, []);
   await close();
 });
