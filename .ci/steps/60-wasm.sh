@@ -38,5 +38,6 @@ cmake --build "$wasm" -j"$jobs"
 echo "the WebAssembly build took $(( $(date +%s) - started )) s"
 
 started=$(date +%s)
-ctest --test-dir "$wasm" --output-on-failure -j"$jobs"
+# The page's browser test (label web) runs in its own step, 80-web.sh.
+ctest --test-dir "$wasm" --output-on-failure -j"$jobs" -LE web
 echo "the WebAssembly suite under Node took $(( $(date +%s) - started )) s"

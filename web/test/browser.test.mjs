@@ -1,0 +1,270 @@
+// The page in a real browser: Debian's Chromium, headless, driven by
+// puppeteer-core over a loopback static server that sends no special
+// headers. Each session is typed into the terminal as a person would and the
+// terminal's text, read from the page's DOM, is compared with the screen
+// the console would show. A screenshot of each lands in LABS_WEB_SHOTS.
+//
+//   LABS_WEB_ROOT   the laid-out page (build-wasm/web)
+//   LABS_WEB_SHOTS  where the screenshots go (build-wasm/web-test)
+//   CHROMIUM        the browser, else `chromium` from PATH
+// Without a browser the test is skipped (exit code 77).
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import os from 'node:os';
+import puppeteer from 'puppeteer-core';
+import { startServer } from '../serve.mjs';
+import { screenRows, screenDifference } from './screen.mjs';
+import { SESSIONS, endLine } from './sessions.mjs';
+
+const root = process.env.LABS_WEB_ROOT;
+const shots = process.env.LABS_WEB_SHOTS || path.join(os.tmpdir(), 'labs-web-test');
+const WAIT_MS = 20000;
+
+function onPath(name) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const file = path.join(dir, name);
+    try { fs.accessSync(file, fs.constants.X_OK); return file; } catch { /* next */ }
+  }
+  return null;
+}
+
+const chromium = process.env.CHROMIUM || onPath('chromium');
+if (!chromium) {
+  console.log('chromium is not on PATH: the browser test is skipped');
+  process.exit(77);
+}
+if (!root || !fs.existsSync(path.join(root, 'index.html'))) {
+  console.error(`LABS_WEB_ROOT=${root}: no page there`);
+  process.exit(1);
+}
+
+let server;
+let browser;
+let profile;
+const figures = [];
+
+before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  server = await startServer(root);
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'labs-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, args, defaultViewport: { width: 1000, height: 980 },
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  for (const line of figures) console.log(line);
+});
+
+// A page in a context of its own, so that each session loads the page as a
+// first visit does (its service worker included).
+async function freshPage() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  return { page, errors, close: () => context.close() };
+}
+
+async function lastRow(page) {
+  const rows = await screenRows(page);
+  return rows.length ? rows[rows.length - 1] : '';
+}
+
+// Waits until the program waits for a line, and the last row ends with
+// `prompt` when one is given.
+async function waitForPrompt(page, prompt) {
+  await page.waitForFunction(() => window.labs?.reading(), { timeout: WAIT_MS, polling: 20 });
+  if (prompt) {
+    await page.waitForFunction((p) => {
+      const rows = [...document.querySelectorAll('.xterm-rows > div')]
+        .map((d) => d.textContent.replace(/\u00a0/g, ' ').trimEnd()).filter((r) => r !== '');
+      return rows.length > 0 && rows[rows.length - 1].endsWith(p.trimEnd());
+    }, { timeout: WAIT_MS, polling: 20 }, prompt).catch(async (e) => {
+      throw new Error(`waiting for ${JSON.stringify(prompt)}: last row ${JSON.stringify(await lastRow(page))}: ${e.message}`);
+    });
+  }
+}
+
+// A paste as the browser delivers one: a paste event on the terminal's
+// input element with the text on its clipboard data.
+async function paste(page, text) {
+  await page.evaluate((t) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', t);
+    document.querySelector('.xterm-helper-textarea')
+      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+async function act(page, action) {
+  if (action.type !== undefined) await page.keyboard.type(action.type);
+  else if (action.press) await page.keyboard.press(action.press);
+  else if (action.paste) await paste(page, action.paste);
+  else if (action.ctrl) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(action.ctrl);
+    await page.keyboard.up('Control');
+  }
+}
+
+async function openProgram(page, program) {
+  const started = Date.now();
+  await page.goto(`${server.url}index.html?program=${program}`);
+  return started;
+}
+
+async function waitForEnd(page) {
+  await page.waitForFunction(() => window.labs?.state && window.labs.state !== 'running',
+    { timeout: WAIT_MS, polling: 20 });
+  return page.evaluate(() => window.labs.state);
+}
+
+// arraysort's second printout: the values at the positions of the last
+// position's parity in descending order, those at the other positions in
+// ascending order, each set on its own positions.
+function checkParitySort(rows) {
+  const [filled, sorted] = rows.filter((r) => /^\d+( \d+)+$/.test(r)).map((r) => r.split(' ').map(Number));
+  const classOf = (parity) => (list) => list.filter((_, i) => i % 2 === parity);
+  const lastClass = classOf((filled.length - 1) % 2);
+  const otherClass = classOf(filled.length % 2);
+  assert.deepEqual(lastClass(sorted), lastClass(filled).sort((a, b) => b - a));
+  assert.deepEqual(otherClass(sorted), otherClass(filled).sort((a, b) => a - b));
+}
+
+test('the page without a program lists the five, each linking to its address', async () => {
+  const { page, errors, close } = await freshPage();
+  await page.goto(server.url);
+  const links = await page.$$eval('ul.programs a', (as) => as.map((a) => [a.textContent, a.getAttribute('href')]));
+  assert.deepEqual(links, ['branchcalc', 'pointzone', 'tabulate', 'arcangle', 'arraysort']
+    .map((p) => [p, `?program=${p}`]));
+  await page.screenshot({ path: path.join(shots, 'list.png') });
+  await page.goto(`${server.url}?program=nosuch`);
+  assert.match(await page.$eval('p.note', (p) => p.textContent), /nosuch/);
+  assert.equal(await page.$$eval('ul.programs a', (as) => as.length), 5);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('a prompt is visible before anything is typed', async () => {
+  const { page, errors, close } = await freshPage();
+  const before = server.served.length;
+  const started = await openProgram(page, 'branchcalc');
+  await waitForPrompt(page, 'Введите X =');
+  const ms = Date.now() - started;
+  const served = server.served.slice(before);
+  const unique = new Map(served.map((s) => [s.path, s.bytes]));
+  const bytes = [...unique.values()].reduce((a, b) => a + b, 0);
+  const transferred = served.reduce((a, s) => a + s.bytes, 0);
+  const files = fs.readdirSync(root, { recursive: true, withFileTypes: true }).filter((f) => f.isFile());
+  const pageBytes = files.reduce((a, f) => a + fs.statSync(path.join(f.parentPath ?? f.path, f.name)).size, 0);
+  figures.push(`the page laid out in ${root}: ${files.length} files, ${pageBytes} bytes with the five programs`);
+  figures.push(`load to first prompt (branchcalc, first visit, isolation reload included): ${ms} ms`);
+  figures.push(`page download for branchcalc: ${unique.size} files, ${bytes} bytes `
+    + `(${transferred} bytes sent with the reload that isolates the page)`);
+  assert.equal(await page.evaluate(() => crossOriginIsolated), true);
+  // Again, with the service worker in place and nothing cached.
+  const again = await openProgram(page, 'branchcalc');
+  await waitForPrompt(page, 'Введите X =');
+  figures.push(`load to first prompt (branchcalc, next visit): ${Date.now() - again} ms`);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+async function runSession(page, session) {
+  await openProgram(page, session.program);
+  for (const step of session.steps) {
+    await waitForPrompt(page, step.at);
+    if (step.keys) for (const a of step.keys) await act(page, a);
+    else { await act(page, { type: step.type }); await act(page, { press: 'Enter' }); }
+  }
+  const state = await waitForEnd(page);
+  const rows = await screenRows(page);
+  assert.deepEqual(state, { exit: session.exit });
+  const difference = screenDifference(rows, session.rows);
+  assert.equal(difference, null, `${difference}\n${rows.join('\n')}`);
+  if (session.check === 'parity sort') checkParitySort(rows);
+  if (session.stdin) assert.deepEqual(await page.evaluate(() => window.labs.stdinLog), session.stdin);
+  if (session.errorRow) {
+    // The report on standard error stands apart: its rows are red.
+    const red = await page.$$eval('.xterm-rows > div', (divs, text) => {
+      const row = divs.find((d) => d.textContent.replace(/\u00a0/g, ' ').trimEnd() === text);
+      return row ? [...row.querySelectorAll('span')].some((s) => /xterm-fg-(1|9)\b/.test(s.className)) : null;
+    }, session.errorRow);
+    assert.equal(red, true, 'the exception report is shown in red');
+  }
+}
+
+for (const session of SESSIONS) {
+  test(session.what, async () => {
+    const { page, errors, close } = await freshPage();
+    try {
+      await runSession(page, session);
+      assert.deepEqual(errors, []);
+    } finally {
+      // The screen as the session left it, passed or failed.
+      await page.screenshot({ path: path.join(shots, `${session.id}.png`) });
+      await close();
+    }
+  });
+}
+
+test('a line longer than the shared buffer reaches the program whole', async () => {
+  const { page, errors, close } = await freshPage();
+  await openProgram(page, 'branchcalc');
+  await waitForPrompt(page, 'Введите X =');
+  // 3, then blanks past the 4 KiB that one hand-over carries: the rest of
+  // the line is skipped and the next line is the answer.
+  const long = `3${' '.repeat(5000)}x`;
+  await paste(page, `${long}\r\nn\r\n`);
+  assert.deepEqual(await waitForEnd(page), { exit: 0 });
+  const rows = await screenRows(page);
+  // The echo wraps as the console's does: the x is the 5014th character
+  // from the start of the prompt's row, in column 53 of its row.
+  assert.deepEqual(rows.slice(-6), [`${' '.repeat(53)}x`, 'Первая ветвь.', 'Y = 20.3393603', '',
+    '   Продолжим тестирование? Y/N n', endLine(0)]);
+  assert.deepEqual(await page.evaluate(() => window.labs.stdinLog.map((l) => l.length)), [long.length + 2, 3]);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('Ctrl-C stops the program at once', async () => {
+  const { page, errors, close } = await freshPage();
+  await openProgram(page, 'branchcalc');
+  await waitForPrompt(page, 'Введите X =');
+  await act(page, { type: '12' });
+  await act(page, { ctrl: 'c' });
+  assert.deepEqual(await waitForEnd(page), { stopped: 'Ctrl+C' });
+  const rows = await screenRows(page);
+  assert.deepEqual(rows.slice(-2), ['Введите X = 12^C', 'Программа прервана (Ctrl+C). Enter — запустить её снова.']);
+  assert.deepEqual(await page.evaluate(() => window.labs.stdinLog), []);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('Enter after the end starts the program again', async () => {
+  const { page, errors, close } = await freshPage();
+  await openProgram(page, 'arcangle');
+  await waitForPrompt(page, 'Ответ: угол равен  1 (рад).');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await waitForEnd(page), { exit: 0 });
+  assert.equal(await lastRow(page), endLine(0));
+  await page.keyboard.press('Enter');
+  await waitForPrompt(page, 'Ответ: угол равен  1 (рад).');
+  const rows = await screenRows(page);
+  assert.equal(rows[0].startsWith('Задача:'), true, rows.join('\n'));
+  assert.equal(rows.includes(endLine(0)), false);
+  assert.deepEqual(errors, []);
+  await close();
+});

@@ -1,0 +1,145 @@
+// The sessions the browser test types into the page, each with the screen
+// it must leave. A step waits until the program waits for a line and the
+// last row ends with the step's prompt `at` (when it has one), then acts:
+// `type` types a text and presses Enter; `keys` is a list of actions
+// ({ type }, { press }, { ctrl }, { paste }).
+
+const FRAME = '   #-------------------------------------------------------#';
+const TITLE_2 = '   |  Организация разветвляющихся вычислительных процессов |';
+function banner(title) {
+  return ['', FRAME, `   |               ${title}                   |`, TITLE_2, FRAME];
+}
+
+const X_PROMPT = 'Введите X =';
+const ANSWER_PROMPT = '   Продолжим тестирование? Y/N';
+const POINT_X = '   Введите координату точки по оси X:';
+const POINT_Y = '   Введите координату точки по оси Y:';
+const METHOD = '   Выберите способ и введите его номер :';
+const COUNT = 'Введите количество элементов';
+
+export function endLine(code) {
+  return `Программа завершена с кодом ${code}. Enter — запустить её снова.`;
+}
+
+function point(x, y, method, verdict, answer) {
+  return {
+    steps: [{ at: POINT_X, type: x }, { at: POINT_Y, type: y }, { at: METHOD, type: method },
+      { at: ANSWER_PROMPT, type: answer }],
+    rows: ['', `${POINT_X} ${x}`, `${POINT_Y} ${y}`, '', `${METHOD}${method}`, verdict, '',
+      `${ANSWER_PROMPT} ${answer}`],
+  };
+}
+
+const pointzonePasses = [
+  point('1', '1', '1', '    Точка находиться внутри области.', 'y'),
+  point('-2', '-2', '2', '    Точка находиться вне области.', 'y'),
+  point('1.5', '0.75', '3', '   Переменная t_v_o=TRUE', 'n'),
+];
+
+const TABLE = [
+  ['0.0000000000', '1.0000000000'], ['0.5000000000', '0.2962962963'],
+  ['1.0000000000', '0.1250000000'], ['1.5000000000', '0.0640000000'],
+  ['2.0000000000', '0.0370370370'], ['2.5000000000', '0.0233236152'],
+  ['3.0000000000', '0.0156250000'], ['3.5000000000', '0.0109739369'],
+  ['4.0000000000', '0.0080000000'], ['4.5000000000', '0.0060105184'],
+  ['5.0000000000', '0.0046296296'], ['5.5000000000', '0.0036413291'],
+  ['6.0000000000', '0.0029154519'], ['6.5000000000', '0.0023703704'],
+  ['7.0000000000', '0.0019531250'], ['7.5000000000', '0.0016283330'],
+  ['8.0000000000', '0.0013717421'], ['8.5000000000', '0.0011663508'],
+  ['9.0000000000', '0.0010000000'], ['9.5000000000', '0.0008638376'],
+  ['10.0000000000', '0.0007513148'],
+];
+const TABLE_ROWS = TABLE.map(([x, y]) => `x=${x}      y=${y}`);
+
+// Seven values of 0 to 999, one blank after each.
+const SEVEN_VALUES = /^\d{1,3}( \d{1,3}){6}$/;
+
+export const SESSIONS = [
+  {
+    id: 'branchcalc',
+    program: 'branchcalc',
+    what: 'branchcalc: 6, then y, then abc ends through the exception report',
+    steps: [{ at: X_PROMPT, type: '6' }, { at: ANSWER_PROMPT, type: 'y' }, { at: X_PROMPT, type: 'abc' }],
+    exit: 1,
+    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (2)'), '',
+      '', 'Введите X = 6', 'Вторая ветвь.', 'Y = 100.6162649', '', `${ANSWER_PROMPT} y`,
+      '', 'Введите X = abc',
+      'Exception EInOutError in module branchcalc.wasm at 00000000.', 'Invalid numeric input.', '',
+      endLine(1)],
+    errorRow: 'Exception EInOutError in module branchcalc.wasm at 00000000.',
+  },
+  {
+    id: 'pointzone',
+    program: 'pointzone',
+    what: 'pointzone: one point with each of the three methods',
+    steps: pointzonePasses.flatMap((p) => p.steps),
+    exit: 0,
+    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (1)'), '', ...pointzonePasses.flatMap((p) => p.rows), endLine(0)],
+  },
+  {
+    id: 'tabulate',
+    program: 'tabulate',
+    what: 'tabulate: the whole table, then Enter',
+    steps: [{ at: TABLE_ROWS[TABLE_ROWS.length - 1], type: '' }],
+    exit: 0,
+    rows: [...banner('ЛАБОРАТОРНАЯ  N 4 (1)'),
+      'Задача: Вычислить значение функции y=1/exp(ln(1+x)*3 на отрезке [0;10] в точках, '
+        + 'отстоящих друг от друга на шаг равный 0.5',
+      'Решение:', '', ...TABLE_ROWS, '', endLine(0)],
+  },
+  {
+    id: 'arcangle',
+    program: 'arcangle',
+    what: 'arcangle: the whole solution, then Enter',
+    steps: [{ at: 'Ответ: угол равен  1 (рад).', type: '' }],
+    exit: 0,
+    rows: ['Задача: расчитать, чему равен вписанный в окружность угол, который опирается '
+        + 'на дугу l=10, если радиус круга r=5.',
+      'Дано:', 'l=10; r=5', 'Решение:', 'l/(r*2)=', ' 1 (рад)', 'Ответ: угол равен  1 (рад).',
+      '', endLine(0)],
+  },
+  {
+    id: 'arraysort',
+    program: 'arraysort',
+    what: 'arraysort: count 7, then Enter',
+    steps: [{ at: COUNT, type: '7' }, { type: '' }],
+    exit: 0,
+    rows: [COUNT, '7', 'Массив A:', SEVEN_VALUES, 'Массив A:', SEVEN_VALUES, endLine(0)],
+    check: 'parity sort',
+  },
+  {
+    id: 'console-line',
+    program: 'branchcalc',
+    what: 'Backspace edits the line; a Russian answer reaches the program in code page 866',
+    steps: [
+      { at: X_PROMPT, keys: [{ type: '12' }, { press: 'Backspace' }, { press: 'Backspace' }, { type: '3' }, { press: 'Enter' }] },
+      { at: ANSWER_PROMPT, type: 'Да!é' },
+    ],
+    exit: 0,
+    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (2)'), '',
+      '', 'Введите X = 3', 'Первая ветвь.', 'Y = 20.3393603', '', `${ANSWER_PROMPT} Да!?`,
+      endLine(0)],
+    // What the program read: 3, then the answer in code page 866 with é,
+    // which it lacks, as "?".
+    stdin: [[0x33, 0x0d, 0x0a], [0x84, 0xa0, 0x21, 0x3f, 0x0d, 0x0a]],
+  },
+  {
+    id: 'paste',
+    program: 'branchcalc',
+    what: 'a pasted text of two lines is read as typed, line by line',
+    steps: [{ at: X_PROMPT, keys: [{ paste: '3\r\nn\r\n' }] }],
+    exit: 0,
+    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (2)'), '',
+      '', 'Введите X = 3', 'Первая ветвь.', 'Y = 20.3393603', '', `${ANSWER_PROMPT} n`,
+      endLine(0)],
+  },
+  {
+    id: 'ctrl-z',
+    program: 'arraysort',
+    what: 'Ctrl-Z then Enter is the end of input',
+    steps: [{ at: COUNT, keys: [{ ctrl: 'z' }, { press: 'Enter' }] }],
+    exit: 100,
+    rows: [COUNT, '^Z', 'Runtime error 100 at 00000000', endLine(100)],
+    stdin: [[0x1a, 0x0d, 0x0a]],
+  },
+];
