@@ -1,5 +1,6 @@
 #include "numtext.h"
 
+#include "digits.h"
 #include "power10.h"
 
 constexpr int kWidthMax = 255;
@@ -58,12 +59,9 @@ ScaledDigits ScaledDigitsOf(Extended magnitude)
 {
     ScaledDigits result;
     const Extended m = Scaled(magnitude, result.d);
-    std::uint64_t n = RoundedToInteger(m * Extended(kTenTo17));
-    result.digits.assign(19, '0');
-    for (int i = 18; i >= 0; --i) {
-        result.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    }
+    char digits[19];
+    WriteDigitsBackward(digits + sizeof digits, RoundedToInteger(m * Extended(kTenTo17)), 10, sizeof digits);
+    result.digits.assign(digits, sizeof digits);
     return result;
 }
 
@@ -140,10 +138,9 @@ static std::string FloatingText(bool negative, const std::string& digits, int d,
     text += '.';
     text.append(kept, 1);
     text += "E+";  // only magnitudes beyond 10^35 come here
-    for (int unit = 1000; unit > 0; unit /= 10) {
-        text += static_cast<char>('0' + d / unit % 10);
-    }
-    return text;
+    char exponent[4];
+    WriteDigitsBackward(exponent + sizeof exponent, static_cast<unsigned>(d), 10, sizeof exponent);
+    return text.append(exponent, sizeof exponent);
 }
 
 std::string RealText(Extended value, int width, int decimals)
@@ -171,14 +168,7 @@ std::string IntegerText(std::int32_t value)
     std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
                                         : static_cast<std::uint32_t>(value);
     char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    char* first = WriteDigitsBackward(digits + sizeof digits, magnitude);
     std::string text = value < 0 ? "-" : "";
-    while (count > 0) {
-        text += digits[--count];
-    }
-    return text;
+    return text.append(first, digits + sizeof digits);
 }
