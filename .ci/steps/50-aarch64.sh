@@ -6,6 +6,7 @@
 # built here if the native suite has not already done so.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+step_started=$(date +%s)
 
 native=${LABS_NATIVE_BUILD:-build}
 cross=${LABS_AARCH64_BUILD:-build-aarch64}
@@ -34,3 +35,4 @@ echo "the aarch64 build took $(( $(date +%s) - started )) s"
 started=$(date +%s)
 ctest --test-dir "$cross" --output-on-failure -j"$jobs"
 echo "the aarch64 suite under qemu took $(( $(date +%s) - started )) s"
+echo "the aarch64 step took $(( $(date +%s) - step_started )) s"

@@ -6,6 +6,7 @@
 # build's transcript_runner and program_tests, built here if need be.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+step_started=$(date +%s)
 
 native=${LABS_NATIVE_BUILD:-build}
 wasm=${LABS_WASM_BUILD:-build-wasm}
@@ -41,3 +42,4 @@ started=$(date +%s)
 # The page's browser test (label web) runs in its own step, 80-web.sh.
 ctest --test-dir "$wasm" --output-on-failure -j"$jobs" -LE web
 echo "the WebAssembly suite under Node took $(( $(date +%s) - started )) s"
+echo "the WebAssembly step took $(( $(date +%s) - step_started )) s"

@@ -10,6 +10,7 @@
 # steps that made the three cross builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+step_started=$(date +%s)
 
 native=${LABS_NATIVE_BUILD:-build}
 win=${LABS_WINDOWS_BUILD:-build-win}
@@ -40,7 +41,7 @@ started=$(date +%s)
   --emulator sh --emulator cmake/wasi-run.sh --out "$results/wasm"
 status=0
 "$tool" compare "$results/native" "$results/windows" "$results/aarch64" "$results/wasm" || status=$?
-echo "the cross-build comparison took $(( $(date +%s) - started )) s"
+echo "the cross-build comparison took $(( $(date +%s) - started )) s, the whole step $(( $(date +%s) - step_started )) s"
 wineserver -w
 if [ "$status" = 0 ]; then
   rm -rf "$results"
