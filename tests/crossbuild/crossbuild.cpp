@@ -16,11 +16,15 @@
 // nobody reads): Linux's on Linux and under WASI, Windows' own on Windows.
 // A build run with --own-system-errors leaves them out, and `compare` does
 // not hold such a build to them.
+//
+// LABS_CROSSBUILD_SCALE=N (10, say) multiplies the drawn inputs for a full
+// count by hand; every build must be run and compared with the same N.
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -36,6 +40,12 @@
 namespace {
 
 using crossbuild::Run;
+
+int Scale()
+{
+    const char* scale = std::getenv("LABS_CROSSBUILD_SCALE");
+    return scale != nullptr ? std::max(1, std::atoi(scale)) : 1;
+}
 
 int Usage()
 {
@@ -162,7 +172,7 @@ int RunAll(int argc, char** argv)
         return Usage();
     ::mkdir(out.c_str(), 0777);
 
-    const std::vector<Run> runs = crossbuild::MakeRuns();
+    const std::vector<Run> runs = crossbuild::MakeRuns(Scale());
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     auto started = std::chrono::steady_clock::now();
@@ -222,7 +232,7 @@ int Compare(int argc, char** argv)
 {
     if (argc < 4)
         return Usage();
-    const std::vector<Run> runs = crossbuild::MakeRuns();
+    const std::vector<Run> runs = crossbuild::MakeRuns(Scale());
     std::size_t inputs = 0, differing = 0;
     for (const Run& run : runs)
         inputs += run.inputs;
@@ -259,7 +269,7 @@ int Compare(int argc, char** argv)
 
 int Count()
 {
-    const std::vector<Run> runs = crossbuild::MakeRuns();
+    const std::vector<Run> runs = crossbuild::MakeRuns(Scale());
     std::size_t inputs = 0, bytes = 0;
     for (const Run& run : runs) {
         inputs += run.inputs;

@@ -80,19 +80,19 @@ std::string PointzoneInput(const std::vector<Point>& points, const std::vector<s
 
 // Values of X for branchcalc: most between 20 and 90, where every digit of
 // the double shows, and the rest over the domain, its edges and branches.
-std::vector<std::string> BranchcalcValues()
+std::vector<std::string> BranchcalcValues(int scale)
 {
     Draw draw(20);
     std::vector<std::string> xs;
-    for (int i = 0; i < 3200; ++i)
+    for (int i = 0; i < 3200 * scale; ++i)
         xs.push_back(Decimal(draw, 20, 90, 7));
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 500 * scale; ++i)
         xs.push_back((draw.Between(0, 1) ? "-" : "") + Decimal(draw, 0, 5, 7));
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 400 * scale; ++i)
         xs.push_back(Decimal(draw, 5, 20, 9));
     // Up to where Y still fits a double (about 716.3), in the floating form
     // from where Y passes 2^120.
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 400 * scale; ++i)
         xs.push_back(Decimal(draw, 90, 716, 6));
     for (const char* edge : {"2", "9", "-5", "-7", "5", "7", "4.9999999", "7.0000001", "1.9999999", "2.0000001",
                              "8.9999999", "9.0000001", "-4.9999999", "-4.9", "0", "-0", "1", "3", "100", "716"})
@@ -112,7 +112,7 @@ std::vector<std::string> BranchcalcValues()
 
 // Tokens of every shape the reader takes, and many spellings of the same
 // values; all of them in branchcalc's domain, read as X.
-std::vector<std::string> ValidTokens()
+std::vector<std::string> ValidTokens(int scale)
 {
     Draw draw(12);
     std::vector<std::string> tokens = {
@@ -128,7 +128,7 @@ std::vector<std::string> ValidTokens()
     };
     // Values between 20 and 90 spelled with the point moved into the
     // exponent, both ways, and with leading and trailing zeros.
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 300 * scale; ++i) {
         std::string digits = std::to_string(draw.Between(20, 89)) + draw.Digits(static_cast<int>(draw.Between(1, 17)));
         long shift = draw.Between(0, 12);
         // digits / 10^(digits - 2): the value has two places before the point.
@@ -156,12 +156,12 @@ std::vector<std::string> EndingTokens()
             "17976931348623158e292", "1797693134862315807e289"};
 }
 
-std::vector<Point> PointzonePoints()
+std::vector<Point> PointzonePoints(int scale)
 {
     Draw draw(31);
     std::vector<Point> points;
     // Next to the parabola: Y = 3 - X^2 as a double, and its neighbours.
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 600 * scale; ++i) {
         std::string x = (draw.Between(0, 1) ? "-" : "") + Decimal(draw, 0, 3, 6);
         double parabola = 3 - std::stod(x) * std::stod(x);
         double y = parabola;
@@ -171,14 +171,14 @@ std::vector<Point> PointzonePoints()
         points.push_back({x, Exact(y)});
     }
     // On the line Y = X and beside it, and on Y = 0 and beside it.
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 300 * scale; ++i) {
         std::string x = (draw.Between(0, 2) == 0 ? "-" : "") + Decimal(draw, 0, 3, 7);
         double v = std::stod(x);
         points.push_back({x, x});
         points.push_back({x, Exact(std::nextafter(v, 1e9))});
         points.push_back({x, Exact(std::nextafter(v, -1e9))});
     }
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200 * scale; ++i) {
         std::string x = (draw.Between(0, 1) ? "-" : "") + Decimal(draw, 0, 3, 7);
         for (const char* y : {"0", "-0", "4.9e-324", "-4.9e-324"})
             points.push_back({x, y});
@@ -213,11 +213,11 @@ void AddRuns(std::vector<Run>& runs, const std::string& stem, const std::string&
 
 }  // namespace
 
-std::vector<Run> MakeRuns()
+std::vector<Run> MakeRuns(int scale)
 {
     std::vector<Run> runs;
-    AddRuns(runs, "branchcalc_values", "branchcalc", BranchcalcValues(), 250);
-    AddRuns(runs, "branchcalc_tokens", "branchcalc", ValidTokens(), 200);
+    AddRuns(runs, "branchcalc_values", "branchcalc", BranchcalcValues(scale), 250);
+    AddRuns(runs, "branchcalc_tokens", "branchcalc", ValidTokens(scale), 200);
     std::size_t ending = 0;
     for (const std::string& token : EndingTokens())
         runs.push_back({"branchcalc_ending_" + std::to_string(ending++), "branchcalc", token + "\nY\n3\nN\n", 1});
@@ -226,7 +226,7 @@ std::vector<Run> MakeRuns()
     for (const std::string& token : EndingTokens())
         runs.push_back({"pointzone_ending_" + std::to_string(ending++), "pointzone", "1\n" + token + "\n1\nN\n", 1});
 
-    const std::vector<Point> points = PointzonePoints();
+    const std::vector<Point> points = PointzonePoints(scale);
     const std::size_t perRun = 150;
     for (std::size_t at = 0, part = 0; at < points.size(); at += perRun, ++part) {
         std::vector<Point> batch(points.begin() + static_cast<long>(at),

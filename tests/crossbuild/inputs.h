@@ -29,6 +29,8 @@ struct Run {
     bool systemError = false;
 };
 
-std::vector<Run> MakeRuns();
+// `scale` multiplies the drawn values, tokens and points: 1 in CI, more
+// for a full count by hand.
+std::vector<Run> MakeRuns(int scale);
 
 }  // namespace crossbuild
