@@ -21,6 +21,7 @@ command -v wasm-ld-14 >/dev/null || missing+=(lld-14)
 compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/wasi/libclang_rt.builtins-wasm32.a" >/dev/null ||
   missing+=(libclang-rt-14-dev-wasm32)
 command -v node >/dev/null || missing+=(nodejs)
+[ -d /usr/src/googletest/googletest ] || missing+=(googletest)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
