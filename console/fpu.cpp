@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "os.h"
+#include "os.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void CheckFlagsAt(const void* site)
 
 }  // namespace
 
-__attribute__((noinline)) double StoreDouble(Extended value)
+REPORTS_CALLER double StoreDouble(Extended value)
 {
     // The rounding comes first: a value beyond the double range raises the
     // overflow flag in it.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "extended.h"
+#include "report_matchers.h"
 
 namespace {
+
+const std::string kModule = std::string("console_tests") + LABS_EXE_SUFFIX;
 
 // Values by their fields: no literal of the machine's own extended type.
 constexpr Extended kOne = Extended::Bits(false, Extended::kBias, Extended::kIntegerBit);
@@ -33,17 +36,16 @@ TEST(FloatingPoint, StoreRoundsToDouble)
 TEST(FloatingPointDeath, StoreBeyondTheDoubleRangeIsAnOverflow)
 {
     EXPECT_EXIT(StoreDouble(kBeyondDoubles), ::testing::ExitedWithCode(1),
-                "^Exception EOverflow in module console_tests[.a-z]* at [0-9A-F]{8}\\.\r\n"
-                "Floating point overflow\\.\r\n\r\n$");
+                harness::IsExceptionReportOf("EOverflow", kModule, "Floating point overflow"));
 }
 
 TEST(FloatingPointDeath, InvalidOperationAndDivisionByZero)
 {
     const Extended zero = 0;
     EXPECT_EXIT(StoreDouble(zero / zero), ::testing::ExitedWithCode(1),
-                "Exception EInvalidOp .*\r\nInvalid floating point operation\\.\r\n");
+                harness::IsExceptionReportOf("EInvalidOp", kModule, "Invalid floating point operation"));
     EXPECT_EXIT(StoreDouble(1 / zero), ::testing::ExitedWithCode(1),
-                "Exception EZeroDivide .*\r\nFloating point division by zero\\.\r\n");
+                harness::IsExceptionReportOf("EZeroDivide", kModule, "Floating point division by zero"));
 }
 
 // A fault inside an expression shows at the store that ends it, even when
@@ -52,8 +54,10 @@ TEST(FloatingPointDeath, AnExtendedOverflowIsFoundAtTheNextStore)
 {
     const Extended top = Extended::Bits(false, Extended::kExponentAll - 1, ~std::uint64_t{0});
     // infinity / infinity: invalid, which the report names before the overflow
-    EXPECT_EXIT(StoreDouble((top * 2) / (top * 2)), ::testing::ExitedWithCode(1), "EInvalidOp");
-    EXPECT_EXIT(StoreDouble(1 / (top * 2)), ::testing::ExitedWithCode(1), "EOverflow");
+    EXPECT_EXIT(StoreDouble((top * 2) / (top * 2)), ::testing::ExitedWithCode(1),
+                harness::IsExceptionReportOf("EInvalidOp", kModule, "Invalid floating point operation"));
+    EXPECT_EXIT(StoreDouble(1 / (top * 2)), ::testing::ExitedWithCode(1),
+                harness::IsExceptionReportOf("EOverflow", kModule, "Floating point overflow"));
 }
 
 }  // namespace

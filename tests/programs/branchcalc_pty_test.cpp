@@ -42,7 +42,6 @@ std::vector<std::string> Command()
 std::string Line(const char* utf8) { return harness::Utf8ToCp866(utf8) + "\r\n"; }
 
 TEST(BranchcalcTerminal, ShowsBannerAndQuestionBeforeInput) {
-    if (::access(kProgram.c_str(), R_OK) != 0) GTEST_SKIP() << kProgram << " is not built";
     const std::string frame = Line("   #-------------------------------------------------------#");
     const std::string screen = Line("") + frame +
                                Line("   |               ЛАБОРАТОРНАЯ  N 3 (2)                   |") +
