@@ -1,6 +1,8 @@
 // Written by tests/console/xmath_tables_gen.cpp; do not edit.
 #include "xmath_tables.h"
 
+// clang-format off
+
 const std::uint64_t kTwoOverPi[kTwoOverPiWords] = {
     0xA2F9836E4E441529, 0xFC2757D1F534DDC0, 0xDB6295993C439041, 0xFE5163ABDEBBC561,
     0xB7246E3A424DD2E0, 0x06492EEA09D1921C, 0xFE1DEB1CB129A73E, 0xE88235F52EBB4484,

@@ -23,6 +23,8 @@ int main()
 {
     std::printf("// Written by tests/console/xmath_tables_gen.cpp; do not edit.\n");
     std::printf("#include \"xmath_tables.h\"\n");
+    // Four words a row, as written, not as the formatter would pack them.
+    std::printf("\n// clang-format off\n");
     WriteTable("kTwoOverPi", "kTwoOverPiWords", TableConstant::kTwoOverPi, kTwoOverPiWords);
     WriteTable("kPiOverFour", "kConstantWords", TableConstant::kPiOverFour, kConstantWords);
     WriteTable("kLn2", "kConstantWords", TableConstant::kLn2, kConstantWords);
