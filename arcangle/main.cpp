@@ -2,9 +2,8 @@
 #include "dialogue.h"
 #include "fpu.h"
 
-constexpr auto kTask = Ansi(
-    "Задача: расчитать, чему равен вписанный в окружность угол, который опирается "
-    "на дугу l=10, если радиус круга r=5.");
+constexpr auto kTask = Ansi("Задача: расчитать, чему равен вписанный в окружность угол, который опирается "
+                            "на дугу l=10, если радиус круга r=5.");
 constexpr auto kGiven = Ansi("Дано:");
 constexpr auto kData = Ansi("l=10; r=5");
 constexpr auto kSolution = Ansi("Решение:");

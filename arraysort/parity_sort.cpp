@@ -21,8 +21,7 @@ bool After(std::int32_t x, std::int32_t y, bool descending)
     return descending ? x < y : x > y;
 }
 
-void SiftDown(std::span<std::int32_t> a, std::size_t first, std::size_t root, std::size_t count,
-              bool descending)
+void SiftDown(std::span<std::int32_t> a, std::size_t first, std::size_t root, std::size_t count, bool descending)
 {
     for (;;) {
         std::size_t child = 2 * root + 1;
@@ -51,7 +50,7 @@ void HeapSortClass(std::span<std::int32_t> a, std::size_t first, std::size_t cou
 bool CountingSortClass(std::span<std::int32_t> a, std::size_t first, std::size_t count, bool descending)
 {
     // A class has fewer than 2^31 members, so a 32-bit count cannot overflow.
-    std::array<std::uint32_t, kCountedValues> counts {};
+    std::array<std::uint32_t, kCountedValues> counts{};
     for (std::size_t idx = 0; idx < count; ++idx) {
         std::int32_t value = a[At(first, idx)];
         if (value < 0 || value >= kCountedValues)

@@ -47,7 +47,8 @@ void SortParityClassesFrom0To999(benchmark::State& state)
 // Any int32 values: the heap sort over each class.
 void SortParityClassesAnyInt32(benchmark::State& state)
 {
-    Run<SortParityClasses>(state, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    Run<SortParityClasses>(state, std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max());
 }
 
 void BubblePasses(benchmark::State& state)

@@ -18,13 +18,34 @@ void Call(benchmark::State& state, Function f, Extended x)
     }
 }
 
-void Exp25(benchmark::State& state) { Call(state, Exp, Extended(25.88323)); }
-void Exp700(benchmark::State& state) { Call(state, Exp, Extended(700.25)); }
-void SinNear1e5(benchmark::State& state) { Call(state, Sin, Extended(98765.4321)); }
-void Sin1e300(benchmark::State& state) { Call(state, Sin, Extended(1e300)); }
-void SinLargest(benchmark::State& state) { Call(state, Sin, Extended::Bits(false, 0x7FFE, ~0ull)); }
-void Cos7(benchmark::State& state) { Call(state, Cos, Extended(7)); }
-void Ln5(benchmark::State& state) { Call(state, Ln, Extended(5)); }
+void Exp25(benchmark::State& state)
+{
+    Call(state, Exp, Extended(25.88323));
+}
+void Exp700(benchmark::State& state)
+{
+    Call(state, Exp, Extended(700.25));
+}
+void SinNear1e5(benchmark::State& state)
+{
+    Call(state, Sin, Extended(98765.4321));
+}
+void Sin1e300(benchmark::State& state)
+{
+    Call(state, Sin, Extended(1e300));
+}
+void SinLargest(benchmark::State& state)
+{
+    Call(state, Sin, Extended::Bits(false, 0x7FFE, ~0ull));
+}
+void Cos7(benchmark::State& state)
+{
+    Call(state, Cos, Extended(7));
+}
+void Ln5(benchmark::State& state)
+{
+    Call(state, Ln, Extended(5));
+}
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 
 template <std::size_t N>
 struct AnsiText {
-    char bytes[N] {};
+    char bytes[N]{};
     std::size_t size = 0;
 
     operator std::string() const { return std::string(bytes, size); }

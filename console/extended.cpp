@@ -129,7 +129,8 @@ Extended::Extended(std::int32_t value) : Extended(static_cast<std::int64_t>(valu
 
 Extended::Extended(std::int64_t value)
 {
-    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                              : static_cast<std::uint64_t>(value);
     *this = FromMagnitude(value < 0, magnitude);
 }
 

@@ -15,7 +15,7 @@ __extension__ typedef unsigned __int128 Uint128;
 namespace extended_parts {
 
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;  // set in a quiet NaN
-constexpr int kMinExponent = 1 - Extended::kBias;             // of the normals and the denormals
+constexpr int kMinExponent = 1 - Extended::kBias;            // of the normals and the denormals
 
 // What the x87 answers for an invalid operation: the "real indefinite".
 constexpr Extended kIndefinite = Extended::Bits(true, Extended::kExponentAll, Extended::kIntegerBit | kQuietBit);

@@ -12,9 +12,12 @@ extern "C" char __executable_start[];
 static int FileOf(StdHandle handle)
 {
     switch (handle) {
-    case StdHandle::Input: return STDIN_FILENO;
-    case StdHandle::Output: return STDOUT_FILENO;
-    case StdHandle::Error: return STDERR_FILENO;
+    case StdHandle::Input:
+        return STDIN_FILENO;
+    case StdHandle::Output:
+        return STDOUT_FILENO;
+    case StdHandle::Error:
+        return STDERR_FILENO;
     }
     return STDERR_FILENO;
 }
@@ -166,7 +169,7 @@ void OsCatchHardwareFaults(void (*onFault)(HardwareFault fault, const void* site
     alternate.ss_size = sizeof faultStack;
     sigaltstack(&alternate, nullptr);
 
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = OnSignal;
     // A fault inside the report itself ends the process by the signal
     // rather than looping.

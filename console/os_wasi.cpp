@@ -25,9 +25,12 @@ namespace {
 int FileOf(StdHandle handle)
 {
     switch (handle) {
-    case StdHandle::Input: return STDIN_FILENO;
-    case StdHandle::Output: return STDOUT_FILENO;
-    case StdHandle::Error: return STDERR_FILENO;
+    case StdHandle::Input:
+        return STDIN_FILENO;
+    case StdHandle::Output:
+        return STDOUT_FILENO;
+    case StdHandle::Error:
+        return STDERR_FILENO;
     }
     return STDERR_FILENO;
 }
@@ -39,11 +42,28 @@ struct ErrorPair {
     int linux;
 };
 constexpr ErrorPair kLinuxNumbers[] = {
-    {EPERM, 1},   {ENOENT, 2},   {EINTR, 4},    {EIO, 5},        {ENXIO, 6},
-    {EBADF, 9},   {EAGAIN, 11},  {ENOMEM, 12},  {EACCES, 13},    {EFAULT, 14},
-    {ENODEV, 19}, {EISDIR, 21},  {EINVAL, 22},  {EFBIG, 27},     {ESPIPE, 29},
-    {EROFS, 30},  {EPIPE, 32},   {ENOSYS, 38},  {ECONNRESET, 104},
-    {ENOTCONN, 107}, {ETIMEDOUT, 110}, {EDQUOT, 122},
+    {EPERM, 1},
+    {ENOENT, 2},
+    {EINTR, 4},
+    {EIO, 5},
+    {ENXIO, 6},
+    {EBADF, 9},
+    {EAGAIN, 11},
+    {ENOMEM, 12},
+    {EACCES, 13},
+    {EFAULT, 14},
+    {ENODEV, 19},
+    {EISDIR, 21},
+    {EINVAL, 22},
+    {EFBIG, 27},
+    {ESPIPE, 29},
+    {EROFS, 30},
+    {EPIPE, 32},
+    {ENOSYS, 38},
+    {ECONNRESET, 104},
+    {ENOTCONN, 107},
+    {ETIMEDOUT, 110},
+    {EDQUOT, 122},
     // A right the runtime did not grant: Linux would call it a denied access.
     {ENOTCAPABLE, 13},
 };

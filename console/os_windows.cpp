@@ -12,9 +12,15 @@ int HandleOf(StdHandle which, HANDLE& handle)
 {
     DWORD id = STD_ERROR_HANDLE;
     switch (which) {
-    case StdHandle::Input: id = STD_INPUT_HANDLE; break;
-    case StdHandle::Output: id = STD_OUTPUT_HANDLE; break;
-    case StdHandle::Error: id = STD_ERROR_HANDLE; break;
+    case StdHandle::Input:
+        id = STD_INPUT_HANDLE;
+        break;
+    case StdHandle::Output:
+        id = STD_OUTPUT_HANDLE;
+        break;
+    case StdHandle::Error:
+        id = STD_ERROR_HANDLE;
+        break;
     }
     handle = GetStdHandle(id);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -121,11 +127,16 @@ void (*faultHandler)(HardwareFault, const void*);
 HardwareFault KindOf(DWORD code)
 {
     switch (code) {
-    case EXCEPTION_INT_DIVIDE_BY_ZERO: return HardwareFault::IntegerDivide;
-    case EXCEPTION_INT_OVERFLOW: return HardwareFault::IntegerOverflow;
-    case EXCEPTION_ACCESS_VIOLATION: return HardwareFault::AccessViolation;
-    case EXCEPTION_STACK_OVERFLOW: return HardwareFault::StackOverflow;
-    case EXCEPTION_PRIV_INSTRUCTION: return HardwareFault::PrivilegedInstruction;
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+        return HardwareFault::IntegerDivide;
+    case EXCEPTION_INT_OVERFLOW:
+        return HardwareFault::IntegerOverflow;
+    case EXCEPTION_ACCESS_VIOLATION:
+        return HardwareFault::AccessViolation;
+    case EXCEPTION_STACK_OVERFLOW:
+        return HardwareFault::StackOverflow;
+    case EXCEPTION_PRIV_INSTRUCTION:
+        return HardwareFault::PrivilegedInstruction;
     }
     return HardwareFault::Other;
 }

@@ -222,8 +222,8 @@ void LongDivide(Big& u, const Big& v, Big& q)
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint64_t product = digit * v[i] + carry;
             carry = product >> kLimbBits;
-            const std::int64_t difference =
-                static_cast<std::int64_t>(u[i + j]) - static_cast<std::int64_t>(product & (base - 1)) + borrow;
+            const std::int64_t difference = static_cast<std::int64_t>(u[i + j]) -
+                                            static_cast<std::int64_t>(product & (base - 1)) + borrow;
             u[i + j] = static_cast<Limb>(difference);
             borrow = difference >> kLimbBits;
         }

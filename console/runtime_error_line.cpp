@@ -15,12 +15,18 @@ namespace {
 int CodeOf(Failure failure, int ioCode)
 {
     switch (failure) {
-    case Failure::InOut: return ioCode;
-    case Failure::Overflow: return 205;
-    case Failure::InvalidOp: return 207;
-    case Failure::ZeroDivide: return 200;
-    case Failure::RangeError: return 201;
-    case Failure::OutOfMemory: return 203;
+    case Failure::InOut:
+        return ioCode;
+    case Failure::Overflow:
+        return 205;
+    case Failure::InvalidOp:
+        return 207;
+    case Failure::ZeroDivide:
+        return 200;
+    case Failure::RangeError:
+        return 201;
+    case Failure::OutOfMemory:
+        return 203;
     }
     return 255;
 }
@@ -28,12 +34,18 @@ int CodeOf(Failure failure, int ioCode)
 int CodeOf(HardwareFault fault)
 {
     switch (fault) {
-    case HardwareFault::IntegerDivide: return 200;
-    case HardwareFault::IntegerOverflow: return 215;
-    case HardwareFault::AccessViolation: return 216;
-    case HardwareFault::StackOverflow: return 202;
-    case HardwareFault::PrivilegedInstruction: return 218;
-    case HardwareFault::Other: return 255;
+    case HardwareFault::IntegerDivide:
+        return 200;
+    case HardwareFault::IntegerOverflow:
+        return 215;
+    case HardwareFault::AccessViolation:
+        return 216;
+    case HardwareFault::StackOverflow:
+        return 202;
+    case HardwareFault::PrivilegedInstruction:
+        return 218;
+    case HardwareFault::Other:
+        return 255;
     }
     return 255;
 }

@@ -13,9 +13,8 @@ namespace {
 constexpr std::size_t kBufferSize = 128;
 constexpr unsigned char kCtrlZ = 26;
 
-StdFileHooks hooks = {OsRead, [](const char* bytes, std::size_t size) {
-                          return OsWrite(StdHandle::Output, bytes, size);
-                      },
+StdFileHooks hooks = {OsRead,
+                      [](const char* bytes, std::size_t size) { return OsWrite(StdHandle::Output, bytes, size); },
                       nullptr};
 
 char outBuffer[kBufferSize];

@@ -162,7 +162,8 @@ Wide WideFromInt(std::int64_t value)
 {
     if (value == 0)
         return Wide{};
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                        : static_cast<std::uint64_t>(value);
     int zeros = std::countl_zero(magnitude);
     return Wide{value < 0, 63 - zeros, magnitude << zeros, 0};
 }

@@ -13,8 +13,8 @@
 
 struct Wide {
     bool sign = false;
-    int exponent = 0;         // value = (high * 2^64 + low) * 2^(exponent - 127)
-    std::uint64_t high = 0;   // bit 63 set, unless the value is zero
+    int exponent = 0;        // value = (high * 2^64 + low) * 2^(exponent - 127)
+    std::uint64_t high = 0;  // bit 63 set, unless the value is zero
     std::uint64_t low = 0;
 };
 
@@ -52,7 +52,7 @@ Wide operator+(Wide a, Wide b);
 Wide operator-(Wide a, Wide b);
 Wide operator*(Wide a, Wide b);
 Wide operator/(Wide a, Wide b);  // b nonzero
-Wide Scaled(Wide a, int power);   // a * 2^power, exact
+Wide Scaled(Wide a, int power);  // a * 2^power, exact
 
 // The integer nearest to a, for |a| below 2^62.
 std::int64_t NearestInt(const Wide& a);

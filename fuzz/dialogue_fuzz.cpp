@@ -95,7 +95,8 @@ void CheckExceptionReportProgram(bool reads)
     // gone can end these programs on a readable input.
     if (message == "EInOutError: I/O error 32" && r.stdoutCapped)
         return;
-    if (reads && (message == "EInOutError: Invalid numeric input" || message == "EOverflow: Floating point overflow"))
+    if (reads &&
+        (message == "EInOutError: Invalid numeric input" || message == "EOverflow: Floating point overflow"))
         return;
     Fail(("ended through an unexpected report, " + message).c_str());
 }

@@ -109,7 +109,8 @@ void CheckReal(const std::string& token)
     if (!valid)
         return;
     if (overflowRaised != IsInfinite(got.value))
-        Fail(overflowRaised ? "overflow raised for a value in range" : "an infinity without the overflow flag", token);
+        Fail(overflowRaised ? "overflow raised for a value in range" : "an infinity without the overflow flag",
+             token);
 
     const Decimal d = DecimalOf(token);
     if (d.digits.empty()) {

@@ -50,8 +50,7 @@ static void SetUpSlave(termios& t, const termios* user, bool echo)
     _exit(failure == ENOENT ? 127 : 126);
 }
 
-bool StartOnPty(char* const argv[], const termios* user, bool echo, const winsize* size,
-                ProgramPty& started)
+bool StartOnPty(char* const argv[], const termios* user, bool echo, const winsize* size, ProgramPty& started)
 {
     int master = -1;
     int slave = -1;

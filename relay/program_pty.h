@@ -20,5 +20,4 @@ struct ProgramPty {
 // is one. When the program cannot be started the child writes why and ends
 // with 127 (not found) or 126. False with errno set when no pseudo-terminal
 // or process can be had.
-bool StartOnPty(char* const argv[], const termios* user, bool echo, const winsize* size,
-                ProgramPty& started);
+bool StartOnPty(char* const argv[], const termios* user, bool echo, const winsize* size, ProgramPty& started);

@@ -4,9 +4,8 @@
 #include "xmath.h"
 
 constexpr auto kTitle = Ansi("   |               ЛАБОРАТОРНАЯ  N 4 (1)                   |");
-constexpr auto kTask = Ansi(
-    "Задача: Вычислить значение функции y=1/exp(ln(1+x)*3 на отрезке [0;10] в точках, "
-    "отстоящих друг от друга на шаг равный 0.5 ");
+constexpr auto kTask = Ansi("Задача: Вычислить значение функции y=1/exp(ln(1+x)*3 на отрезке [0;10] в точках, "
+                            "отстоящих друг от друга на шаг равный 0.5 ");
 constexpr auto kSolution = Ansi("Решение:");
 constexpr auto kXLabel = Ansi("x=");
 constexpr auto kYLabel = Ansi("      y=");

@@ -42,31 +42,31 @@ TEST(ReferencePasses, FollowTheWorkedExamples)
 {
     Values seven = {5, 812, 47, 300, 999, 0, 256};
     DescendingPass(seven);
-    EXPECT_EQ(seven, (Values {999, 812, 256, 300, 47, 0, 5}));
+    EXPECT_EQ(seven, (Values{999, 812, 256, 300, 47, 0, 5}));
     AscendingPass(seven);
-    EXPECT_EQ(seven, (Values {999, 0, 256, 300, 47, 812, 5}));
+    EXPECT_EQ(seven, (Values{999, 0, 256, 300, 47, 812, 5}));
 
     Values six = {10, 20, 30, 40, 50, 60};
     DescendingPass(six);
-    EXPECT_EQ(six, (Values {10, 60, 30, 40, 50, 20}));
+    EXPECT_EQ(six, (Values{10, 60, 30, 40, 50, 20}));
     AscendingPass(six);
-    EXPECT_EQ(six, (Values {10, 60, 30, 40, 50, 20}));
+    EXPECT_EQ(six, (Values{10, 60, 30, 40, 50, 20}));
 }
 
 TEST(SortParityClasses, GivesTheWorkedExamples)
 {
-    EXPECT_EQ(Fast({5, 812, 47, 300, 999, 0, 256}), (Values {999, 0, 256, 300, 47, 812, 5}));
-    EXPECT_EQ(Fast({10, 20, 30, 40, 50, 60}), (Values {10, 60, 30, 40, 50, 20}));
+    EXPECT_EQ(Fast({5, 812, 47, 300, 999, 0, 256}), (Values{999, 0, 256, 300, 47, 812, 5}));
+    EXPECT_EQ(Fast({10, 20, 30, 40, 50, 60}), (Values{10, 60, 30, 40, 50, 20}));
 }
 
 TEST(SortParityClasses, LeavesShortArraysAlone)
 {
-    EXPECT_EQ(Fast({}), Values {});
-    EXPECT_EQ(Fast({7}), Values {7});
-    EXPECT_EQ(Fast({9, 3}), (Values {9, 3}));
-    EXPECT_EQ(Fast({3, 9}), (Values {3, 9}));
+    EXPECT_EQ(Fast({}), Values{});
+    EXPECT_EQ(Fast({7}), Values{7});
+    EXPECT_EQ(Fast({9, 3}), (Values{9, 3}));
+    EXPECT_EQ(Fast({3, 9}), (Values{3, 9}));
     // Three values: only the outer two are exchanged.
-    EXPECT_EQ(Fast({1, 500, 2}), (Values {2, 500, 1}));
+    EXPECT_EQ(Fast({1, 500, 2}), (Values{2, 500, 1}));
 }
 
 TEST(SortParityClasses, MatchesThePassesForEveryShortLength)
@@ -114,7 +114,7 @@ TEST(SortParityClasses, MatchesThePassesWithOneValueOutOfRange)
 {
     const std::int32_t strays[] = {kMin, -1, 1000, kMax};
     for (std::size_t n : {9u, 10u, 257u}) {
-        for (std::size_t at : {std::size_t {0}, std::size_t {1}, n / 2, n - 2, n - 1}) {
+        for (std::size_t at : {std::size_t{0}, std::size_t{1}, n / 2, n - 2, n - 1}) {
             for (std::int32_t stray : strays) {
                 Values a = Random(n, 0, 999, static_cast<std::uint32_t>(n + at));
                 a[at] = stray;

@@ -64,8 +64,9 @@ struct Printings {
     }
     if (!TakePrefix(rest, kHeading) || !TakeValues(rest, p.first) || !TakePrefix(rest, "\r\n") ||
         !TakePrefix(rest, kHeading) || !TakeValues(rest, p.second) || !rest.empty())
-        return ::testing::AssertionFailure() << "not two printings after the prompts, at byte "
-                                             << out.size() - rest.size() << " of:\n" << out;
+        return ::testing::AssertionFailure()
+               << "not two printings after the prompts, at byte " << out.size() - rest.size() << " of:\n"
+               << out;
     return ::testing::AssertionSuccess();
 }
 

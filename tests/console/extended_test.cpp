@@ -32,15 +32,15 @@ Extended B(bool sign, std::uint16_t exponent, std::uint64_t significand)
 const Extended kPlusOne = B(false, kOne, kTop);
 const Extended kMinusOne = B(true, kOne, kTop);
 const Extended kTwo = B(false, kOne + 1, kTop);
-const Extended kOneAndUlp = B(false, kOne, kTop | 1);             // 1 + 2^-63
-const Extended kHalfUlpOfOne = B(false, kOne - 64, kTop);         // 2^-64
-const Extended kBelowTwo = B(false, kOne, kAllOnes);              // 2 - 2^-63
-const Extended kMax = B(false, kAll - 1, kAllOnes);               // the largest finite
+const Extended kOneAndUlp = B(false, kOne, kTop | 1);      // 1 + 2^-63
+const Extended kHalfUlpOfOne = B(false, kOne - 64, kTop);  // 2^-64
+const Extended kBelowTwo = B(false, kOne, kAllOnes);       // 2 - 2^-63
+const Extended kMax = B(false, kAll - 1, kAllOnes);        // the largest finite
 const Extended kHalfUlpOfMax = B(false, kAll - 1 - 64, kTop);
 const Extended kMinNormal = B(false, 1, kTop);
 const Extended kMaxDenormal = B(false, 0, kAllOnes >> 1);
 const Extended kMinDenormal = B(false, 0, 1);
-const Extended kPseudoDenormal = B(false, 0, kTop);               // read as kMinNormal
+const Extended kPseudoDenormal = B(false, 0, kTop);  // read as kMinNormal
 const Extended kPlusZero = B(false, 0, 0);
 const Extended kMinusZero = B(true, 0, 0);
 const Extended kPlusInf = B(false, kAll, kTop);
@@ -148,8 +148,8 @@ const OperationCase kOperationCases[] = {
     {"(2 - 2^-63)^2 rounds", '*', kBelowTwo, kBelowTwo, B(false, kOne + 1, kAllOnes - 1), kNone},
     {"1/3", '/', kPlusOne, B(false, kOne + 1, 0xC000000000000000), B(false, kOne - 2, 0xAAAAAAAAAAAAAAAB), kNone},
     {"2/3", '/', kTwo, B(false, kOne + 1, 0xC000000000000000), B(false, kOne - 1, 0xAAAAAAAAAAAAAAAB), kNone},
-    {"exact quotient", '/', B(false, kOne + 2, 0xC000000000000000), B(false, kOne + 1, 0xC000000000000000), kTwo,
-     kNone},
+    {"exact quotient", '/', B(false, kOne + 2, 0xC000000000000000), B(false, kOne + 1, 0xC000000000000000),
+     kTwo, kNone},
     // The top of the range.
     {"largest finite + half its ulp overflows", '+', kMax, kHalfUlpOfMax, kPlusInf, kOvf},
     {"largest finite + less than half its ulp", '+', kMax, B(false, kAll - 1 - 65, kTop), kMax, kNone},
@@ -163,15 +163,14 @@ const OperationCase kOperationCases[] = {
     {"smallest normal halved", '/', kMinNormal, kTwo, B(false, 0, kTop >> 1), kNone},
     {"smallest denormal halved ties to zero", '/', kMinDenormal, kTwo, kPlusZero, kNone},
     {"three denormals halved tie to four", '/', B(false, 0, 3), kTwo, B(false, 0, 2), kNone},
-    {"denormal times 0.75 rounds up", '*', kMinDenormal, B(false, kOne - 1, 0xC000000000000000), kMinDenormal,
-     kNone},
+    {"denormal times 0.75 rounds up", '*', kMinDenormal, B(false, kOne - 1, 0xC000000000000000), kMinDenormal, kNone},
     {"a sticky bit below a denormal tie", '*', B(false, 1, kTop | 1), B(false, kOne - 2, kTop | 1),
      B(false, 0, (kTop >> 2) + 1), kNone},
-    {"the next near tie", '*', B(false, 1, kTop | 1), B(false, kOne - 2, kTop | 5), B(false, 0, (kTop >> 2) + 2),
-     kNone},
+    {"the next near tie", '*', B(false, 1, kTop | 1), B(false, kOne - 2, kTop | 5),
+     B(false, 0, (kTop >> 2) + 2), kNone},
     {"underflow to a signed zero", '*', B(true, 1, kTop), B(false, 1, kTop), kMinusZero, kNone},
-    {"denormal times a large number is normal", '*', kMinDenormal, B(false, kOne + 63, kTop),
-     B(false, 1, kTop), kNone},
+    {"denormal times a large number is normal", '*', kMinDenormal, B(false, kOne + 63, kTop), B(false, 1, kTop),
+     kNone},
     {"pseudo-denormal is read as the smallest normal", '+', kPseudoDenormal, kPlusZero, kMinNormal, kNone},
     {"pseudo-denormal plus itself", '+', kPseudoDenormal, kPseudoDenormal, B(false, 2, kTop), kNone},
     // Signed zeros.

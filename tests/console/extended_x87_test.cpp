@@ -78,19 +78,19 @@ Extended FromLongDouble(long double value)
 // reads the status word; the stack is left as it was found. The non-popping
 // forms with st(0) as destination are used, which the AT&T syntax does not
 // reverse: st(0) = a op b.
-#define X87_BINARY(name, instruction)                                                                 \
-    Extended name(Extended a, Extended b, unsigned& flags)                                             \
-    {                                                                                                  \
-        const long double x = ToLongDouble(a);                                                         \
-        const long double y = ToLongDouble(b);                                                         \
-        long double r;                                                                                 \
-        std::uint16_t status;                                                                          \
-        asm volatile("fnclex\n\tfldt %[y]\n\tfldt %[x]\n\t" instruction " %%st(1), %%st\n\t"           \
-                     "fstpt %[r]\n\tfstp %%st(0)\n\tfnstsw %[s]"                                       \
-                     : [r] "=m"(r), [s] "=m"(status)                                                   \
-                     : [x] "m"(x), [y] "m"(y));                                                        \
-        flags = status & kFlagMask;                                                                    \
-        return FromLongDouble(r);                                                                      \
+#define X87_BINARY(name, instruction)                                                        \
+    Extended name(Extended a, Extended b, unsigned& flags)                                   \
+    {                                                                                        \
+        const long double x = ToLongDouble(a);                                               \
+        const long double y = ToLongDouble(b);                                               \
+        long double r;                                                                       \
+        std::uint16_t status;                                                                \
+        asm volatile("fnclex\n\tfldt %[y]\n\tfldt %[x]\n\t" instruction " %%st(1), %%st\n\t" \
+                     "fstpt %[r]\n\tfstp %%st(0)\n\tfnstsw %[s]"                             \
+                     : [r] "=m"(r), [s] "=m"(status)                                         \
+                     : [x] "m"(x), [y] "m"(y));                                              \
+        flags = status & kFlagMask;                                                          \
+        return FromLongDouble(r);                                                            \
     }
 
 X87_BINARY(X87Add, "fadd")
@@ -98,17 +98,17 @@ X87_BINARY(X87Subtract, "fsub")
 X87_BINARY(X87Multiply, "fmul")
 X87_BINARY(X87Divide, "fdiv")
 
-#define X87_UNARY(name, instruction)                                                                   \
-    Extended name(Extended a, unsigned& flags)                                                         \
-    {                                                                                                  \
-        const long double x = ToLongDouble(a);                                                         \
-        long double r;                                                                                 \
-        std::uint16_t status;                                                                          \
-        asm volatile("fnclex\n\tfldt %[x]\n\t" instruction "\n\tfstpt %[r]\n\tfnstsw %[s]"            \
-                     : [r] "=m"(r), [s] "=m"(status)                                                   \
-                     : [x] "m"(x));                                                                    \
-        flags = status & kFlagMask;                                                                    \
-        return FromLongDouble(r);                                                                      \
+#define X87_UNARY(name, instruction)                                                       \
+    Extended name(Extended a, unsigned& flags)                                             \
+    {                                                                                      \
+        const long double x = ToLongDouble(a);                                             \
+        long double r;                                                                     \
+        std::uint16_t status;                                                              \
+        asm volatile("fnclex\n\tfldt %[x]\n\t" instruction "\n\tfstpt %[r]\n\tfnstsw %[s]" \
+                     : [r] "=m"(r), [s] "=m"(status)                                       \
+                     : [x] "m"(x));                                                        \
+        flags = status & kFlagMask;                                                        \
+        return FromLongDouble(r);                                                          \
     }
 
 X87_UNARY(X87Negate, "fchs")
@@ -124,19 +124,19 @@ struct X87Order {
     unsigned flags;  // of the status word
 };
 
-#define X87_COMPARE(name, instruction)                                                                 \
-    X87Order name(Extended a, Extended b)                                                              \
-    {                                                                                                  \
-        const long double x = ToLongDouble(a);                                                         \
-        const long double y = ToLongDouble(b);                                                         \
-        X87Order order;                                                                                \
-        std::uint16_t status;                                                                          \
-        asm volatile("fnclex\n\tfldt %[y]\n\tfldt %[x]\n\t" instruction " %%st(1), %%st\n\t"           \
-                     "setb %[c]\n\tsete %[z]\n\tsetp %[p]\n\tfstp %%st(0)\n\tfnstsw %[s]"                 \
+#define X87_COMPARE(name, instruction)                                                                       \
+    X87Order name(Extended a, Extended b)                                                                    \
+    {                                                                                                        \
+        const long double x = ToLongDouble(a);                                                               \
+        const long double y = ToLongDouble(b);                                                               \
+        X87Order order;                                                                                      \
+        std::uint16_t status;                                                                                \
+        asm volatile("fnclex\n\tfldt %[y]\n\tfldt %[x]\n\t" instruction " %%st(1), %%st\n\t"                 \
+                     "setb %[c]\n\tsete %[z]\n\tsetp %[p]\n\tfstp %%st(0)\n\tfnstsw %[s]"                    \
                      : [c] "=q"(order.carry), [z] "=q"(order.zero), [p] "=q"(order.parity), [s] "=m"(status) \
-                     : [x] "m"(x), [y] "m"(y));                                                        \
-        order.flags = status & kFlagMask;                                                              \
-        return order;                                                                                  \
+                     : [x] "m"(x), [y] "m"(y));                                                              \
+        order.flags = status & kFlagMask;                                                                    \
+        return order;                                                                                        \
     }
 
 X87_COMPARE(X87CompareOrdered, "fcomip")
@@ -254,7 +254,8 @@ public:
         case 4:  // pseudo-infinity and pseudo-NaN
             return Extended::Bits(sign, kAll, Coin() ? 0 : random_() >> 1);
         case 5:  // unnormal
-            return Extended::Bits(sign, static_cast<std::uint16_t>(1 + Below(kAll - 1)), (random_() >> 1) >> Below(64));
+            return Extended::Bits(sign, static_cast<std::uint16_t>(1 + Below(kAll - 1)),
+                                  (random_() >> 1) >> Below(64));
         case 6:  // pseudo-denormal
             return Extended::Bits(sign, 0, random_() | kTop);
         case 7:
@@ -465,7 +466,10 @@ private:
     // A biased exponent at the top of the range or near the denormals.
     int EdgeExponent() { return Coin() ? kAll - 1 + Below(3) - 1 : Below(130) - 66; }
 
-    static std::uint16_t Clamped(int exponent) { return static_cast<std::uint16_t>(std::clamp(exponent, 1, kAll - 1)); }
+    static std::uint16_t Clamped(int exponent)
+    {
+        return static_cast<std::uint16_t>(std::clamp(exponent, 1, kAll - 1));
+    }
 
     // Significands with x * 2^64 = q * y + (y + 1) / 2 for an odd y: the
     // first 64 quotient bits are followed by a one, 63 zeros and a remainder,
@@ -553,7 +557,8 @@ public:
 
     void Note(unsigned flags, Extended result)
     {
-        Note(flags, result.exponent == 0 && result.significand != 0, result.exponent == 0 && result.significand == 0);
+        Note(flags, result.exponent == 0 && result.significand != 0,
+             result.exponent == 0 && result.significand == 0);
     }
 
 private:
@@ -583,10 +588,22 @@ void CheckBinary(Tally& tally, Binary soft, X87Binary hard, Extended a, Extended
     });
 }
 
-Extended Add(Extended a, Extended b) { return a + b; }
-Extended Subtract(Extended a, Extended b) { return a - b; }
-Extended Multiply(Extended a, Extended b) { return a * b; }
-Extended Divide(Extended a, Extended b) { return a / b; }
+Extended Add(Extended a, Extended b)
+{
+    return a + b;
+}
+Extended Subtract(Extended a, Extended b)
+{
+    return a - b;
+}
+Extended Multiply(Extended a, Extended b)
+{
+    return a * b;
+}
+Extended Divide(Extended a, Extended b)
+{
+    return a / b;
+}
 
 TEST(ExtendedX87, AdditionAndSubtraction)
 {
@@ -642,14 +659,12 @@ TEST(ExtendedX87, Comparisons)
         const X87Order ordered = X87CompareOrdered(a, b);
         const bool unordered = ordered.parity;
         const bool want[] = {
-            !quiet.parity && quiet.zero,
-            quiet.parity || !quiet.zero,
-            !unordered && ordered.carry,
-            !unordered && (ordered.carry || ordered.zero),
-            !ordered.carry && !ordered.zero,
-            !ordered.carry,
+            !quiet.parity && quiet.zero,     quiet.parity || !quiet.zero,
+            !unordered && ordered.carry,     !unordered && (ordered.carry || ordered.zero),
+            !ordered.carry && !ordered.zero, !ordered.carry,
         };
-        const unsigned wantFlags[] = {quiet.flags, quiet.flags, ordered.flags, ordered.flags, ordered.flags, ordered.flags};
+        const unsigned wantFlags[] = {quiet.flags,   quiet.flags,   ordered.flags,
+                                      ordered.flags, ordered.flags, ordered.flags};
         bool got[6];
         unsigned gotFlags[6];
         const std::function<bool(Extended, Extended)> soft[] = {
@@ -679,8 +694,8 @@ void CheckUnary(Tally& tally, Extended (*soft)(Extended), Extended (*hard)(Exten
     const Extended got = soft(a);
     tally.Note(hardFlags, want);
     tally.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
-        return Show(a) + ": x87 " + Show(want) + " flags " + std::to_string(hardFlags) + ", software " + Show(got) +
-               " flags " + std::to_string(ExtendedFlags);
+        return Show(a) + ": x87 " + Show(want) + " flags " + std::to_string(hardFlags) + ", software " +
+               Show(got) + " flags " + std::to_string(ExtendedFlags);
     });
 }
 
@@ -692,7 +707,8 @@ TEST(ExtendedX87, NegationAndAbs)
     Tally abs("abs");
     for (long i = 0; i < Count(); ++i) {
         const Extended a = operands.Any();
-        CheckUnary(negate, [](Extended x) { return -x; }, X87Negate, a);
+        CheckUnary(
+            negate, [](Extended x) { return -x; }, X87Negate, a);
         CheckUnary(abs, Abs, X87Abs, a);
     }
 }
@@ -730,7 +746,8 @@ TEST(ExtendedX87, FromIntegersAndDoubles)
         fromDouble.Note(hardFlags, want);
         fromDouble.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
             return std::to_string(std::bit_cast<std::uint64_t>(real)) + ": x87 " + Show(want) + " flags " +
-                   std::to_string(hardFlags) + ", software " + Show(got) + " flags " + std::to_string(ExtendedFlags);
+                   std::to_string(hardFlags) + ", software " + Show(got) + " flags " +
+                   std::to_string(ExtendedFlags);
         });
     }
 }
@@ -753,8 +770,8 @@ TEST(ExtendedX87, ToDouble)
         toDouble.Check(got == want && ExtendedFlags == hardFlags, [&] {
             char text[100];
             std::snprintf(text, sizeof text, ": x87 %016llX flags %u, software %016llX flags %u",
-                          static_cast<unsigned long long>(want), hardFlags, static_cast<unsigned long long>(got),
-                          ExtendedFlags);
+                          static_cast<unsigned long long>(want), hardFlags,
+                          static_cast<unsigned long long>(got), ExtendedFlags);
             return Show(a) + text;
         });
     }

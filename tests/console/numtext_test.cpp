@@ -87,8 +87,8 @@ TEST(RealText, FixedForm)
 
         // Below 10 the 17th decimal is the last real one; the half-up
         // rounding works on those digits, not on the exact value.
-        {0x1p-18, 0, 17, "0.00000381469726562"},      // ...625: the tie goes to even
-        {0x3p-18, 0, 17, "0.00001144409179688"},      // ...875
+        {0x1p-18, 0, 17, "0.00000381469726562"},  // ...625: the tie goes to even
+        {0x3p-18, 0, 17, "0.00001144409179688"},  // ...875
         {0x1p-18, 0, 19, "0.0000038146972656200"},
         {Quotient(1, 3), 0, 20, "0.33333333333333333000"},
         {Sum(0.25, -0x1p-66), 0, 1, "0.3"},
@@ -215,8 +215,8 @@ TEST(ScaledDigits, AgreeWithTheExactModelOverTheWholeRange)
         const ScaledDigits want = ModelDigits(a);
         if (got.digits != want.digits || got.d != want.d) {
             if (++mismatches <= 20) {
-                ADD_FAILURE() << FieldsOf(a) << ": " << got.digits << " d " << got.d << ", want "
-                              << want.digits << " d " << want.d;
+                ADD_FAILURE() << FieldsOf(a) << ": " << got.digits << " d " << got.d << ", want " << want.digits
+                              << " d " << want.d;
             }
         }
     }
@@ -252,8 +252,8 @@ TEST(ScaledDigits, FromTwoToThe93TheExactPowerDecides)
             }
         }
     }
-    std::cout << "from 2^93: " << differing << " of " << count << " values where a rounded power changes the digits, "
-              << mismatches << " mismatches\n";
+    std::cout << "from 2^93: " << differing << " of " << count
+              << " values where a rounded power changes the digits, " << mismatches << " mismatches\n";
     EXPECT_GT(differing, 0);
     EXPECT_EQ(mismatches, 0);
 }

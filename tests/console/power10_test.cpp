@@ -19,8 +19,8 @@ TEST(Power10, SmallPowersAreExact)
     EXPECT_TRUE(SameBits(TimesPower10(Extended(-3), 0), Extended(-3)));
     EXPECT_TRUE(SameBits(DividedByPower10(Extended(25000), 3), Extended(25)));
     EXPECT_TRUE(SameBits(DividedByPower10(Extended(-0.5), 0), Extended(-0.5)));
-    EXPECT_TRUE(SameBits(TimesPower10(Extended(1), 27), Extended(std::int64_t{1000000000000000000}) *
-                                                            Extended(1000000000)));
+    EXPECT_TRUE(SameBits(TimesPower10(Extended(1), 27),
+                         Extended(std::int64_t{1000000000000000000}) * Extended(1000000000)));
     EXPECT_TRUE(SameBits(DividedByPower10(Extended(1), 1), Extended(1) / Extended(10)));
 }
 
@@ -120,8 +120,8 @@ TEST(Power10, AgreesWithMpfrForEveryPower)
     const int randomPerK = full ? 48 : 3;
     std::mt19937_64 random(20261222);
     const std::uint64_t edges[] = {
-        Extended::kIntegerBit,      Extended::kIntegerBit | 1, ~std::uint64_t{0},
-        0xAAAAAAAAAAAAAAAAu,        0xCCCCCCCCCCCCCCCDu,       0x8000000100000000u,
+        Extended::kIntegerBit, Extended::kIntegerBit | 1, ~std::uint64_t{0},
+        0xAAAAAAAAAAAAAAAAu,   0xCCCCCCCCCCCCCCCDu,       0x8000000100000000u,
     };
     Comparison times, divided;
     for (int k = 0; k <= kMax; ++k) {

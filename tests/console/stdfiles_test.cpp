@@ -115,7 +115,8 @@ TEST_F(StdFiles, ALoneCrInsideAnAnswerIsDropped)
 
 TEST_F(StdFiles, CtrlZEndsTheInputForGood)
 {
-    Start("5\x1A" "7\n8\n");
+    Start("5\x1A"
+          "7\n8\n");
     EXPECT_TRUE(ReadReal() == Extended(5.0));
     SkipLine();
     EXPECT_TRUE(ReadReal() == Extended(0.0));
@@ -149,12 +150,8 @@ TEST_F(StdFiles, ANumberReadMeetsTheEndOnlyWhenNoTokenIsLeft)
         bool metEnd;        // the first read
         bool secondMetEnd;  // the read after it
     } rows[] = {
-        {"0", false, true},
-        {"-3 junk", false, true},
-        {"0\x1A", false, true},
-        {"", true, true},
-        {" \r\n\t", true, true},
-        {"1\n2\n", false, false},
+        {"0", false, true}, {"-3 junk", false, true}, {"0\x1A", false, true},
+        {"", true, true},   {" \r\n\t", true, true},  {"1\n2\n", false, false},
     };
     for (const auto& row : rows) {
         Start(row.input);
@@ -272,7 +269,8 @@ TEST_F(StdFiles, CheckIOEndsThroughTheExceptionReport)
             SkipLine();
             CheckIO();
         },
-        ::testing::ExitedWithCode(1), harness::IsExceptionReportOf("EInOutError", kModule, "Invalid numeric input"));
+        ::testing::ExitedWithCode(1),
+        harness::IsExceptionReportOf("EInOutError", kModule, "Invalid numeric input"));
 }
 
 TEST_F(StdFiles, EachIoResultHasItsMessage)

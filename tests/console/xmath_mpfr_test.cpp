@@ -120,8 +120,9 @@ Extended Correct(const Function& f, Extended x)
     mpfr_subnormalize(out, ternary, MPFR_RNDN);
     // MPFR's NaN has no sign; the unit's answer to an invalid operand is
     // the real indefinite.
-    Extended result = mpfr_nan_p(out) && !IsNaN(x) ? Extended::Bits(true, Extended::kExponentAll, 0xC000000000000000)
-                                                   : FromMpfr(out);
+    Extended result = mpfr_nan_p(out) && !IsNaN(x)
+                          ? Extended::Bits(true, Extended::kExponentAll, 0xC000000000000000)
+                          : FromMpfr(out);
     mpfr_clears(in, out, static_cast<mpfr_ptr>(nullptr));
     return result;
 }
@@ -606,7 +607,8 @@ TEST(XmathMpfr, ArgumentsFoundNearMidpointsByTaylorSteps)
         Report(*s.f, range, tally);
         for (std::size_t i = 0; i < std::min<std::size_t>(nearest.size(), 3); ++i)
             std::printf("     %s(%s) = %s, %.3g ulp from a midpoint\n", s.f->name, Text(nearest[i].x).c_str(),
-                        Text(Correct(*s.f, nearest[i].x)).c_str(), std::ldexp(static_cast<double>(nearest[i].distance), -64));
+                        Text(Correct(*s.f, nearest[i].x)).c_str(),
+                        std::ldexp(static_cast<double>(nearest[i].distance), -64));
         EXPECT_EQ(tally.misrounded, 0);
     }
 }

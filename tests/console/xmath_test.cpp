@@ -62,8 +62,8 @@ void ExpectCases(const Case* cases, std::size_t count)
 TEST(ExtendedMath, AgreesWithKnownValues)
 {
     const Case cases[] = {
-        {"sin pi/6", Sin, kPi / Extended(6), Bits(false, kBias - 1, kInteger), 0},  // 0.5
-        {"sin -pi/2", Sin, -(kPi / Extended(2)), Bits(true, kBias, kInteger), 0},   // -1
+        {"sin pi/6", Sin, kPi / Extended(6), Bits(false, kBias - 1, kInteger), 0},         // 0.5
+        {"sin -pi/2", Sin, -(kPi / Extended(2)), Bits(true, kBias, kInteger), 0},          // -1
         {"sin 1000", Sin, Extended(1000), Bits(false, kBias - 1, 0xD3AE60A851035AC9), 0},  // 0.82687954053200256023
         {"cos 6", Cos, Extended(6), Bits(false, kBias - 1, 0xF5CDB84BC117ABD7), 0},  // 0.96017028665036602053
         {"cos 7", Cos, Extended(7), Bits(false, kBias - 1, 0xC0FFBCF6C900BAB0), 0},
@@ -227,8 +227,8 @@ TEST(ExtendedMath, GivesTheProgramsTheirResults)
         double x;
         const char* y;
     };
-    for (Row row : {Row{0, "1.0000000000"}, Row{0.5, "0.2962962963"}, Row{1, "0.1250000000"},
-                    Row{10, "0.0007513148"}}) {
+    for (Row row :
+         {Row{0, "1.0000000000"}, Row{0.5, "0.2962962963"}, Row{1, "0.1250000000"}, Row{10, "0.0007513148"}}) {
         Extended y = Extended(1) / Exp(Ln(Extended(1) + Extended(row.x)) * Extended(3));
         char text[32];
         std::snprintf(text, sizeof text, "%.10f", ToDouble(y));

@@ -161,12 +161,18 @@ int RunAll(int argc, char** argv)
         if (i + 1 >= argc)
             return Usage();
         std::string value = argv[++i];
-        if (a == "--bin") bin = value;
-        else if (a == "--exe-suffix") suffix = value;
-        else if (a == "--emulator") emulator.push_back(value);
-        else if (a == "--out") out = value;
-        else if (a == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::stoi(value)));
-        else return Usage();
+        if (a == "--bin")
+            bin = value;
+        else if (a == "--exe-suffix")
+            suffix = value;
+        else if (a == "--emulator")
+            emulator.push_back(value);
+        else if (a == "--out")
+            out = value;
+        else if (a == "--jobs")
+            jobs = static_cast<unsigned>(std::max(1, std::stoi(value)));
+        else
+            return Usage();
     }
     if (bin.empty() || out.empty())
         return Usage();
@@ -220,10 +226,16 @@ std::string Around(const std::string& text, std::size_t at)
     std::string part = text.substr(from, 140);
     std::string shown;
     for (unsigned char c : part) {
-        if (c == '\r') shown += "\\r";
-        else if (c == '\n') shown += "\\n\n      ";
-        else if (c < 32 || c > 126) { char hex[8]; std::snprintf(hex, sizeof hex, "\\x%02X", c); shown += hex; }
-        else shown += static_cast<char>(c);
+        if (c == '\r')
+            shown += "\\r";
+        else if (c == '\n')
+            shown += "\\n\n      ";
+        else if (c < 32 || c > 126) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        } else
+            shown += static_cast<char>(c);
     }
     return shown;
 }
@@ -248,13 +260,15 @@ int Compare(int argc, char** argv)
                 continue;
             ++runsDiffering;
             inputsDiffering += run.inputs;
-            std::cout << "DIFFERS " << run.name << " (" << run.program << "): " << other << " against " << first << '\n';
+            std::cout << "DIFFERS " << run.name << " (" << run.program << "): " << other << " against " << first
+                      << '\n';
             if (!haveExpected || !haveActual) {
                 std::cout << "  missing in " << (haveExpected ? other : first) << '\n';
                 continue;
             }
             std::size_t at = static_cast<std::size_t>(
-                std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first - expected.begin());
+                std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first -
+                expected.begin());
             std::cout << "  at byte " << at << "\n  " << first << ":\n      " << Around(expected, at) << "\n  "
                       << other << ":\n      " << Around(actual, at) << '\n';
         }

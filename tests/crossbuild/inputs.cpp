@@ -22,7 +22,10 @@ public:
     }
 
     // Uniform over lo..hi, both included.
-    long Between(long lo, long hi) { return lo + static_cast<long>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
+    long Between(long lo, long hi)
+    {
+        return lo + static_cast<long>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
 
     std::string Digits(int count)
     {
@@ -94,8 +97,10 @@ std::vector<std::string> BranchcalcValues(int scale)
     // from where Y passes 2^120.
     for (int i = 0; i < 400 * scale; ++i)
         xs.push_back(Decimal(draw, 90, 716, 6));
-    for (const char* edge : {"2", "9", "-5", "-7", "5", "7", "4.9999999", "7.0000001", "1.9999999", "2.0000001",
-                             "8.9999999", "9.0000001", "-4.9999999", "-4.9", "0", "-0", "1", "3", "100", "716"})
+    for (const char* edge :
+         {"2",         "9",         "-5",        "-7",        "5",         "7",          "4.9999999",
+          "7.0000001", "1.9999999", "2.0000001", "8.9999999", "9.0000001", "-4.9999999", "-4.9",
+          "0",         "-0",        "1",         "3",         "100",       "716"})
         xs.push_back(edge);
     // Doubles next to the branch borders, every digit written.
     for (double border : {5.0, 7.0, 2.0, 9.0, -5.0, 20.0, 90.0}) {
@@ -116,29 +121,74 @@ std::vector<std::string> ValidTokens(int scale)
 {
     Draw draw(12);
     std::vector<std::string> tokens = {
-        "12.5", "+12.5", ".5", "5.", "1e3", "1E+3", "-2.5e-1", ".", "E5", "e-7", "+.", "-.e3", "0.", ".0",
-        "000000000000000000000000000000000000000000000000000000000000003", "1e-400", "1e-4950", "1e-5000",
-        "-1e-5000", "1e-99999999", "4.9e-324", "2.2250738585072014e-308", "1e-310", "-1e-320",
+        "12.5",
+        "+12.5",
+        ".5",
+        "5.",
+        "1e3",
+        "1E+3",
+        "-2.5e-1",
+        ".",
+        "E5",
+        "e-7",
+        "+.",
+        "-.e3",
+        "0.",
+        ".0",
+        "000000000000000000000000000000000000000000000000000000000000003",
+        "1e-400",
+        "1e-4950",
+        "1e-5000",
+        "-1e-5000",
+        "1e-99999999",
+        "4.9e-324",
+        "2.2250738585072014e-308",
+        "1e-310",
+        "-1e-320",
         "0.0000000000000000000000000000000000000000000000000000000000000001",
-        "1234567890123456789012345678901234567890123456789012345678901234567890", "25e-1", "2500000000000000000e-18",
-        "0.0000000000000000025e18", "250000000000000000000000000000e-29", "+0025.000e-0001", "3.00000000000000000001",
-        "3.0000000000000000000000000000000000001", "19.999999999999999999", "89.9999999999999999999999",
-        "715.99999999999999999999", "7.00000000000000000000000001e0", "70000000000000000000000000001e-28",
-        "4.99999999999999999999999999", "1.7e2", "1.7E+0002", "17e+1", "0.17e+03", "1700000e-4",
+        "1234567890123456789012345678901234567890123456789012345678901234567890",
+        "25e-1",
+        "2500000000000000000e-18",
+        "0.0000000000000000025e18",
+        "250000000000000000000000000000e-29",
+        "+0025.000e-0001",
+        "3.00000000000000000001",
+        "3.0000000000000000000000000000000000001",
+        "19.999999999999999999",
+        "89.9999999999999999999999",
+        "715.99999999999999999999",
+        "7.00000000000000000000000001e0",
+        "70000000000000000000000000001e-28",
+        "4.99999999999999999999999999",
+        "1.7e2",
+        "1.7E+0002",
+        "17e+1",
+        "0.17e+03",
+        "1700000e-4",
     };
     // Values between 20 and 90 spelled with the point moved into the
     // exponent, both ways, and with leading and trailing zeros.
     for (int i = 0; i < 300 * scale; ++i) {
-        std::string digits = std::to_string(draw.Between(20, 89)) + draw.Digits(static_cast<int>(draw.Between(1, 17)));
+        std::string digits = std::to_string(draw.Between(20, 89)) +
+                             draw.Digits(static_cast<int>(draw.Between(1, 17)));
         long shift = draw.Between(0, 12);
         // digits / 10^(digits - 2): the value has two places before the point.
         long exponent = 2 - static_cast<long>(digits.size());
         std::string zeros(static_cast<std::size_t>(shift), '0');
         switch (i % 4) {
-        case 0: tokens.push_back(digits + "e" + std::to_string(exponent)); break;
-        case 1: tokens.push_back("0." + zeros + digits + "E+" + std::to_string(exponent + shift + static_cast<long>(digits.size()))); break;
-        case 2: tokens.push_back(digits + zeros + "e" + std::to_string(exponent - shift)); break;
-        default: tokens.push_back("+" + digits.substr(0, 2) + "." + digits.substr(2) + "e0"); break;
+        case 0:
+            tokens.push_back(digits + "e" + std::to_string(exponent));
+            break;
+        case 1:
+            tokens.push_back("0." + zeros + digits + "E+" +
+                             std::to_string(exponent + shift + static_cast<long>(digits.size())));
+            break;
+        case 2:
+            tokens.push_back(digits + zeros + "e" + std::to_string(exponent - shift));
+            break;
+        default:
+            tokens.push_back("+" + digits.substr(0, 2) + "." + digits.substr(2) + "e0");
+            break;
         }
     }
     return tokens;
@@ -149,11 +199,37 @@ std::vector<std::string> ValidTokens(int scale)
 // exponent beyond any value.
 std::vector<std::string> EndingTokens()
 {
-    return {"1,5", "abc", "+", "-", "1e", "1e+", "1.5.3", "0x10", "INF", "NAN", "1e5x", "--1", "+-1", "1..",
-            "1e3.5", "$10", "\x01", "1e400", "-1e400", "1.8e308", "1e4932", "1e4933", "1e5000", "1e5120", "1e-5120",
-            "1e99999999999", "1e-99999999999", "999999999999999999999e4913",
+    return {"1,5",
+            "abc",
+            "+",
+            "-",
+            "1e",
+            "1e+",
+            "1.5.3",
+            "0x10",
+            "INF",
+            "NAN",
+            "1e5x",
+            "--1",
+            "+-1",
+            "1..",
+            "1e3.5",
+            "$10",
+            "\x01",
+            "1e400",
+            "-1e400",
+            "1.8e308",
+            "1e4932",
+            "1e4933",
+            "1e5000",
+            "1e5120",
+            "1e-5120",
+            "1e99999999999",
+            "1e-99999999999",
+            "999999999999999999999e4913",
             "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497791e-1",
-            "17976931348623158e292", "1797693134862315807e289"};
+            "17976931348623158e292",
+            "1797693134862315807e289"};
 }
 
 std::vector<Point> PointzonePoints(int scale)
@@ -184,7 +260,8 @@ std::vector<Point> PointzonePoints(int scale)
             points.push_back({x, y});
     }
     // The corners: the origin, the roots of the parabola, where Y = X meets it.
-    for (double corner : {0.0, std::sqrt(3.0), -std::sqrt(3.0), (std::sqrt(13.0) - 1) / 2, -(std::sqrt(13.0) + 1) / 2}) {
+    for (double corner :
+         {0.0, std::sqrt(3.0), -std::sqrt(3.0), (std::sqrt(13.0) - 1) / 2, -(std::sqrt(13.0) + 1) / 2}) {
         double x = corner;
         for (int s = 0; s < 3; ++s, x = std::nextafter(x, 1e9)) {
             for (double y : {0.0, x, 3 - x * x})
@@ -234,9 +311,9 @@ std::vector<Run> MakeRuns(int scale)
         runs.push_back({"pointzone_points_" + std::to_string(part), "pointzone",
                         PointzoneInput(batch, {"1", "2", "3"}), batch.size() * 3});
     }
-    runs.push_back({"pointzone_methods", "pointzone",
-                    PointzoneInput({{"1", "1"}}, {"0", "4", "-1", "$3", "x2", "0X1", "+2", "-2147483648", "2147483647"}),
-                    9});
+    runs.push_back(
+        {"pointzone_methods", "pointzone",
+         PointzoneInput({{"1", "1"}}, {"0", "4", "-1", "$3", "x2", "0X1", "+2", "-2147483648", "2147483647"}), 9});
     for (const char* method : {"1.0", "2147483648", "3a", "$", "1e0"})
         runs.push_back({std::string("pointzone_method_") + std::to_string(runs.size()), "pointzone",
                         std::string("1\n1\n") + method + "\nN\n", 1});
@@ -261,9 +338,11 @@ std::vector<Run> MakeRuns(int scale)
 
     // Every program writing to a full device and to a pipe that nobody
     // reads: the failed write ends it through its report.
-    const std::pair<const char*, const char*> dialogues[] = {
-        {"branchcalc", "3\nY\n4\nN\n"}, {"pointzone", "1\n1\n1\nN\n"}, {"tabulate", "\n"},
-        {"arcangle", "\n"}, {"arraysort", "3\n\n"}};
+    const std::pair<const char*, const char*> dialogues[] = {{"branchcalc", "3\nY\n4\nN\n"},
+                                                             {"pointzone", "1\n1\n1\nN\n"},
+                                                             {"tabulate", "\n"},
+                                                             {"arcangle", "\n"},
+                                                             {"arraysort", "3\n\n"}};
     for (const auto& [program, input] : dialogues) {
         Run full{std::string(program) + "_full_device", program, input, 1};
         full.sink = harness::StdoutSink::File;

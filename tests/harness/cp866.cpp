@@ -24,8 +24,11 @@ int ToCp866(char32_t c) {
 // Decodes one UTF-8 character at `pos` and moves past it.
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
     auto lead = static_cast<unsigned char>(s[pos]);
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
     if (extra < 0 || s.size() - pos <= static_cast<std::size_t>(extra))
         throw std::invalid_argument("malformed UTF-8 at byte " + std::to_string(pos));
     char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);

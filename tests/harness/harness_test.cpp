@@ -42,7 +42,8 @@ TEST(Cp866, RecodesRussianLettersAndKeepsAscii) {
 }
 
 TEST(Cp866, RejectsWhatTheCodePageCannotShow) {
-    for (const char* text : {"€", "É", "\xD0", "\xFF"}) EXPECT_THROW(Utf8ToCp866(text), std::invalid_argument) << text;
+    for (const char* text : {"€", "É", "\xD0", "\xFF"})
+        EXPECT_THROW(Utf8ToCp866(text), std::invalid_argument) << text;
 }
 
 TEST(Cp866, LettersDecodeBackToTheirUtf8) {
@@ -58,20 +59,19 @@ TEST(Cp866, LettersDecodeBackToTheirUtf8) {
 }
 
 TEST(Transcript, BuildsInputAndExpectedBytes) {
-    TranscriptCase c = ParseCase(
-        "# a comment\n"
-        "program: demo\n"
-        "\n"
-        "in: 3\n"
-        "in:\n"
-        "in-open: \\x1A\\t\\\\\n"
-        "in: да \n"
-        "out:\n"
-        "out-open: Введите X = \n"
-        "out: Y = 1\\r\n"
-        "err: in {EXE} at {ADDR}.\n"
-        "exit: 1\n",
-        ".exe");
+    TranscriptCase c = ParseCase("# a comment\n"
+                                 "program: demo\n"
+                                 "\n"
+                                 "in: 3\n"
+                                 "in:\n"
+                                 "in-open: \\x1A\\t\\\\\n"
+                                 "in: да \n"
+                                 "out:\n"
+                                 "out-open: Введите X = \n"
+                                 "out: Y = 1\\r\n"
+                                 "err: in {EXE} at {ADDR}.\n"
+                                 "exit: 1\n",
+                                 ".exe");
     EXPECT_EQ(c.program, "demo");
     EXPECT_EQ(c.input, "3\n\n\x1A\t\\\xA4\xA0 \n");
     EXPECT_EQ(c.out.bytes, "\r\n\x82\xA2\xA5\xA4\xA8\xE2\xA5 X = Y = 1\r\r\n");
@@ -97,7 +97,7 @@ TEST(Transcript, TakesRedirections) {
 
 TEST(Transcript, RejectsMalformedCases) {
     const char* cases[] = {
-        "in: 1\n",                                  // no program
+        "in: 1\n",  // no program
         "program: p\nprogram: q\n",
         "program: p\nshout: hi\n",
         "program: p\nout:x\n",
@@ -130,12 +130,13 @@ TEST(Transcript, AddressPlacesTakeEightUpperCaseHexDigits) {
         {"at 0040", 3},
         {"", 0},
     };
-    for (const Row& row : rows) EXPECT_EQ(FirstDifference(expected, row.actual), row.difference) << row.actual;
+    for (const Row& row : rows)
+        EXPECT_EQ(FirstDifference(expected, row.actual), row.difference) << row.actual;
 }
 
 TEST(Readable, PointsAtTheFirstDifference) {
     std::string report = DescribeDifference("stdout", "a\r\n\x82\xA2\xA2\r\nc\r\n",
-                                       "a\r\n\x82\xA2\xA0\r\nc\r\n", 5);
+                                            "a\r\n\x82\xA2\xA0\r\nc\r\n", 5);
     EXPECT_NE(report.find("byte 5 (line 2, column 3)"), std::string::npos) << report;
     EXPECT_NE(report.find("expected   2 | Ввв\\r\\n"), std::string::npos) << report;
     EXPECT_NE(report.find("actual     2 | Вва\\r\\n"), std::string::npos) << report;
@@ -208,8 +209,9 @@ TEST(RunProgram, GivesAPipeWithoutReaderOrNoStandardOutputAtAll) {
 
     RunOptions closed;
     closed.stdoutSink = StdoutSink::Closed;
-    EXPECT_EQ(Shell("if [ -e /proc/self/fd/1 ]; then echo open >&2; else echo closed >&2; fi", "", closed).err,
-              "closed\n");
+    EXPECT_EQ(
+        Shell("if [ -e /proc/self/fd/1 ]; then echo open >&2; else echo closed >&2; fi", "", closed).err,
+        "closed\n");
 }
 
 TEST(RunProgram, ClosesTheReaderAtTheCap) {
@@ -259,12 +261,14 @@ TEST(Reports, TellTheRuntimeErrorLineAndItsCode) {
 TEST(Reports, TakeTheExceptionReportApart) {
     ExceptionReport report;
     ASSERT_TRUE(ParseExceptionReport(
-        "Exception EInOutError in module branchcalc.exe at 0001A2B3.\r\nInvalid numeric input.\r\n\r\n", report));
+        "Exception EInOutError in module branchcalc.exe at 0001A2B3.\r\nInvalid numeric input.\r\n\r\n",
+        report));
     EXPECT_EQ(report.className, "EInOutError");
     EXPECT_EQ(report.module, "branchcalc.exe");
     EXPECT_EQ(report.message, "Invalid numeric input");
-    EXPECT_TRUE(IsExceptionReport("Exception EOverflow in module a at 00000000.\r\nFloating point overflow.\r\n\r\n",
-                                  "EOverflow", "a", "Floating point overflow"));
+    EXPECT_TRUE(IsExceptionReport(
+        "Exception EOverflow in module a at 00000000.\r\nFloating point overflow.\r\n\r\n",
+        "EOverflow", "a", "Floating point overflow"));
     for (const char* bad : {
              "Exception EOverflow in module a at 00000000.\r\nFloating point overflow\r\n\r\n",
              "Exception EOverflow in module a at 00000000\r\nFloating point overflow.\r\n\r\n",
@@ -280,7 +284,8 @@ TEST(Reports, TakeTheExceptionReportApart) {
 }
 
 TEST(TerminalSession, ShowsThePromptBeforeInputAndTakesALine) {
-    TerminalSession t({"/bin/sh", "-c", "[ -t 0 ] && [ -t 1 ] && printf 'name? '; read x; echo \"hi $x\"; exit 4"});
+    TerminalSession t({"/bin/sh", "-c",
+                       "[ -t 0 ] && [ -t 1 ] && printf 'name? '; read x; echo \"hi $x\"; exit 4"});
     EXPECT_EQ(t.ReadUntil("name? ", 10s), "name? ");
     t.Type("bob\n");
     RunResult r = t.Finish(10s);

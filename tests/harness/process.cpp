@@ -90,7 +90,8 @@ std::vector<std::string> Environment(const std::vector<std::string>& replacement
         std::string_view entry = *e;
         bool replaced = false;
         for (const std::string& r : replacements)
-            replaced = replaced || entry.substr(0, entry.find('=') + 1) == r.substr(0, r.find('=') + 1);
+            replaced = replaced ||
+                       entry.substr(0, entry.find('=') + 1) == r.substr(0, r.find('=') + 1);
         if (!replaced) env.emplace_back(entry);
     }
     env.insert(env.end(), replacements.begin(), replacements.end());

@@ -103,8 +103,7 @@ std::vector<Directive> SplitDirectives(std::string_view text) {
         Directive d{lineNo, std::string(line.substr(0, colon)), ""};
         std::string_view rest = line.substr(colon + 1);
         if (!rest.empty()) {
-            if (rest[0] != ' ')
-                throw CaseError(lineNo, "a blank must follow \"" + d.key + ":\"");
+            if (rest[0] != ' ') throw CaseError(lineNo, "a blank must follow \"" + d.key + ":\"");
             d.value = std::string(rest.substr(1));
         }
         directives.push_back(std::move(d));

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     }
 
     std::string exe = args.bin + "/" + c.program + args.exeSuffix;
-    struct stat info{};
+    struct stat info {};
     if (::stat(exe.c_str(), &info) != 0) {
         std::cout << "FAIL " << args.casePath << ": no program " << exe << '\n';
         return 1;

@@ -27,8 +27,8 @@ constexpr bool kSanitized = LABS_SANITIZED != 0;
 
 struct Program {
     std::string name;
-    bool lineReport;    // the runtime-error line on standard output, the code as exit code
-    std::string input;  // a whole dialogue that ends normally
+    bool lineReport;              // the runtime-error line on standard output, the code as exit code
+    std::string input;            // a whole dialogue that ends normally
     std::string beforeFirstRead;  // how the output ends when the first read fails
     bool nothingElseBefore;       // and it is the whole output: the program has no banner
 };
@@ -64,8 +64,8 @@ constexpr const char* kNoLimitUnderSanitizers = "ASan cannot start under ulimit 
 std::string TempPath(const std::string& what)
 {
     static int serial = 0;
-    return ::testing::TempDir() + "injection_" + std::to_string(getpid()) + "_" + std::to_string(serial++) + "_" +
-           what;
+    return ::testing::TempDir() + "injection_" + std::to_string(getpid()) + "_" + std::to_string(serial++) +
+           "_" + what;
 }
 
 // Standard input from the file at `inputPath`, the rest as `options` has it.
@@ -160,8 +160,8 @@ TEST_P(EveryProgram, EndsThroughTheReportOfTheFailure)
     ExpectIoReport(program, r, fault.code, fault.message, firstReadFails);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, EveryProgram, ::testing::Combine(::testing::ValuesIn(kPrograms),
-                                                                  ::testing::ValuesIn(kFaults)),
+INSTANTIATE_TEST_SUITE_P(Faults, EveryProgram,
+                         ::testing::Combine(::testing::ValuesIn(kPrograms), ::testing::ValuesIn(kFaults)),
                          [](const auto& info) {
                              return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
                          });
@@ -173,8 +173,8 @@ struct HugeInput {
     const char* head;
     const char* fill;
     const char* tail;
-    const char* expect;  // found exactly once in standard output
-    bool held;           // the line is an answer, held whole; anything else is never held
+    const char* expect;      // found exactly once in standard output
+    bool held;               // the line is an answer, held whole; anything else is never held
     int lastLineValues = 0;  // arraysort: the values its second printing shows
 };
 
@@ -195,7 +195,8 @@ const HugeInput kHugeInputs[] = {
     {"pointzone", "BlanksAndEmptyLinesBeforeTheNumber", "0\n", "\t \n", "0\n3\nN\n", "TRUE", false},
     {"tabulate", "FinalLine", "", "x", "\n", "x=10.0000000000", false},
     {"arcangle", "FinalLine", "", "x", "\n", "l=10; r=5", false},
-    {"arraysort", "BlanksAndEmptyLinesBeforeTheCount", "", " \r\n", "3\n\n", "Введите количество элементов", false, 3},
+    {"arraysort", "BlanksAndEmptyLinesBeforeTheCount", "", " \r\n", "3\n\n", "Введите количество элементов",
+     false, 3},
     {"arraysort", "FinalLine", "3\n", "x", "\n", "Введите количество элементов", false, 3},
 };
 
@@ -248,8 +249,9 @@ TEST_P(HugeLine, IsTakenWithMemoryBoundedByTheLine)
     EXPECT_LE(r.peakRssKb, boundKb);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, HugeLine, ::testing::ValuesIn(kHugeInputs),
-                         [](const auto& info) { return std::string(info.param.program) + "_" + info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, HugeLine, ::testing::ValuesIn(kHugeInputs), [](const auto& info) {
+    return std::string(info.param.program) + "_" + info.param.name;
+});
 
 // An answer line that outgrows the memory a `ulimit -v` leaves: the
 // answer is held whole, so the program ends through its report.
@@ -263,8 +265,7 @@ TEST_P(AnswerBeyondMemory, EndsThroughTheOutOfMemoryReport)
     // The first number or numbers of a pass, then the answer of 160 MB.
     const std::string head = p.input.substr(0, p.input.rfind('N'));
     const std::string input = WriteHugeInput(head, "y", 160 << 20, "\n");
-    const harness::RunResult r =
-        RunWithInputFile(UnderMemoryLimit(p.name), input);
+    const harness::RunResult r = RunWithInputFile(UnderMemoryLimit(p.name), input);
     std::remove(input.c_str());
 
     EXPECT_EQ(harness::DescribeEnd(r), "exit code 1") << r.err;
@@ -303,8 +304,7 @@ TEST_P(ArraysortCount, EndsThroughTheRuntimeErrorLineRightAfterThePrompt)
     const Allocation& a = GetParam();
     if (kSanitized)
         GTEST_SKIP() << kNoLimitUnderSanitizers;
-    const harness::RunResult r = harness::RunProgram(
-        UnderMemoryLimit("arraysort"), std::string(a.count) + "\n\n");
+    const harness::RunResult r = harness::RunProgram(UnderMemoryLimit("arraysort"), std::string(a.count) + "\n\n");
 
     EXPECT_EQ(harness::DescribeEnd(r), "exit code " + std::to_string(a.code)) << r.err;
     EXPECT_EQ(r.err, "");

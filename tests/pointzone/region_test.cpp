@@ -23,11 +23,9 @@ void ExpectVerdicts(const Point* points, std::size_t count)
 TEST(InRegion, VerdictTable)
 {
     constexpr Point kPoints[] = {
-        {0, 0, true},        {1, 1, true},     {1.5, 0.75, true}, {1, 1.5, false},
-        {1, -0.5, false},    {1.75, 0, false}, {2, 0, false},     {0, 2, false},
-        {0, 3, true},        {0, -1, false},   {-1, 2, true},     {-1, 1.5, false},
-        {-1, 100, true},     {-2, -1, true},   {-2, -2, false},   {-3, -3, true},
-        {-3, -4, false},
+        {0, 0, true},    {1, 1, true},   {1.5, 0.75, true}, {1, 1.5, false}, {1, -0.5, false}, {1.75, 0, false},
+        {2, 0, false},   {0, 2, false},  {0, 3, true},      {0, -1, false},  {-1, 2, true},    {-1, 1.5, false},
+        {-1, 100, true}, {-2, -1, true}, {-2, -2, false},   {-3, -3, true},  {-3, -4, false},
     };
     ExpectVerdicts(kPoints, std::size(kPoints));
 }
@@ -56,11 +54,7 @@ TEST(InRegion, LargestDoubles)
 {
     constexpr double kMax = std::numeric_limits<double>::max();
     constexpr Point kPoints[] = {
-        {kMax, 0, false},
-        {-kMax, kMax, true},
-        {-kMax, -kMax, true},
-        {kMax, kMax, false},
-        {0, kMax, true},
+        {kMax, 0, false}, {-kMax, kMax, true}, {-kMax, -kMax, true}, {kMax, kMax, false}, {0, kMax, true},
     };
     ExpectVerdicts(kPoints, std::size(kPoints));
 }

@@ -26,8 +26,8 @@ std::string Setting(const char* name, const char* otherwise)
     return value != nullptr ? value : otherwise;
 }
 
-const std::string kProgram =
-    Setting("LABS_TARGET_BIN_DIR", LABS_BIN_DIR) + "/branchcalc" + Setting("LABS_TARGET_EXE_SUFFIX", LABS_EXE_SUFFIX);
+const std::string kProgram = Setting("LABS_TARGET_BIN_DIR", LABS_BIN_DIR) + "/branchcalc" +
+                             Setting("LABS_TARGET_EXE_SUFFIX", LABS_EXE_SUFFIX);
 
 std::vector<std::string> Command()
 {
@@ -39,14 +39,18 @@ std::vector<std::string> Command()
     return words;
 }
 
-std::string Line(const char* utf8) { return harness::Utf8ToCp866(utf8) + "\r\n"; }
+std::string Line(const char* utf8)
+{
+    return harness::Utf8ToCp866(utf8) + "\r\n";
+}
 
-TEST(BranchcalcTerminal, ShowsBannerAndQuestionBeforeInput) {
+TEST(BranchcalcTerminal, ShowsBannerAndQuestionBeforeInput)
+{
     const std::string frame = Line("   #-------------------------------------------------------#");
     const std::string screen = Line("") + frame +
                                Line("   |               ЛАБОРАТОРНАЯ  N 3 (2)                   |") +
-                               Line("   |  Организация разветвляющихся вычислительных процессов |") +
-                               frame + Line("") + Line("") + harness::Utf8ToCp866("Введите X = ");
+                               Line("   |  Организация разветвляющихся вычислительных процессов |") + frame +
+                               Line("") + Line("") + harness::Utf8ToCp866("Введите X = ");
     const std::string more = harness::Utf8ToCp866("   Продолжим тестирование? Y/N ");
 
     harness::TerminalSession terminal(Command());

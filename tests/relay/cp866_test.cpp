@@ -10,14 +10,8 @@ namespace {
 // The upper half of code page 866 as a chart prints it, one line for each
 // sixteen bytes from 0x80 on; the last character is the no-break space.
 const char* const kChart[8] = {
-    "АБВГДЕЖЗИЙКЛМНОП",
-    "РСТУФХЦЧШЩЪЫЬЭЮЯ",
-    "абвгдежзийклмноп",
-    "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
-    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧",
-    "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",
-    "рстуфхцчшщъыьэюя",
-    "ЁёЄєЇїЎў°∙·√№¤■\u00A0",
+    "АБВГДЕЖЗИЙКЛМНОП", "РСТУФХЦЧШЩЪЫЬЭЮЯ", "абвгдежзийклмноп", "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧", "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀", "рстуфхцчшщъыьэюя", "ЁёЄєЇїЎў°∙·√№¤■\u00A0",
 };
 
 std::vector<std::string> Characters(const std::string& utf8)
@@ -84,13 +78,13 @@ TEST(ToScreen, RecodesAndEndsABareLineFeedAsACarriageReturnWould)
         {"", false, "", false},
         {"", true, "", true},
         {"\x8F\xA5\xE0\xA2\xA0\xEF\r\n", false, "Первая\r\n", false},
-        {"3\n", false, "3\r\n", false},         // the echo of Enter
-        {"\n", true, "\n", false},               // a CR LF cut between two reads
+        {"3\n", false, "3\r\n", false},  // the echo of Enter
+        {"\n", true, "\n", false},       // a CR LF cut between two reads
         {"\n\n", false, "\r\n\r\n", false},
         {"\r", false, "\r", true},
         {"\r\r\n", false, "\r\r\n", false},
         {"\x8B\r", true, "Л\r", true},
-        {"\xC4\n", true, "─\r\n", false},      // not a CR any more
+        {"\xC4\n", true, "─\r\n", false},  // not a CR any more
     };
     for (const Piece& c : cases) {
         ScreenText screen = ToScreen(c.cp866, c.afterCr);
@@ -128,16 +122,18 @@ TEST(Utf8ToCp866, RecodesTypedText)
 TEST(Utf8ToCp866, PutsAQuestionMarkForWhatCodePage866Lacks)
 {
     const Case cases[] = {
-        {"€", "?"},               // three bytes, not in the code page
-        {"é§", "??"},             // two bytes each, not in the code page
-        {"a😀b", "a?b"},          // four bytes
-        {"\x80", "?"},            // a continuation byte alone
-        {"\xFF\xFE", "??"},       // never in UTF-8
-        {"\xD0" "A", "?A"},       // a two-byte start cut short
-        {"\xE2\x82x", "?x"},      // a three-byte start cut short: one '?'
-        {"\xC0\x80", "??"},       // overlong
-        {"\xE0\x80\x80", "???"},  // overlong
-        {"\xED\xA0\x80", "???"},  // a surrogate
+        {"€", "?"},          // three bytes, not in the code page
+        {"é§", "??"},        // two bytes each, not in the code page
+        {"a😀b", "a?b"},      // four bytes
+        {"\x80", "?"},       // a continuation byte alone
+        {"\xFF\xFE", "??"},  // never in UTF-8
+        {"\xD0"
+         "A",
+         "?A"},                        // a two-byte start cut short
+        {"\xE2\x82x", "?x"},           // a three-byte start cut short: one '?'
+        {"\xC0\x80", "??"},            // overlong
+        {"\xE0\x80\x80", "???"},       // overlong
+        {"\xED\xA0\x80", "???"},       // a surrogate
         {"\xF4\x90\x80\x80", "????"},  // above U+10FFFF
     };
     for (const Case& c : cases) {

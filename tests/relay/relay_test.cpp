@@ -175,8 +175,7 @@ TEST(RelayOnTerminal, ShowsTheBranchcalcDialogueInUtf8)
     EXPECT_EQ(t.ExitCode(), 0) << t.screen;
     // The program's terminal echoes what is typed, as a console does, and
     // every line ends in CR LF.
-    const std::string pass = std::string(kPrompt) + "3\r\nПервая ветвь.\r\nY = 20.3393603\r\n\r\n" +
-                             kMore + "N\r\n";
+    const std::string pass = std::string(kPrompt) + "3\r\nПервая ветвь.\r\nY = 20.3393603\r\n\r\n" + kMore + "N\r\n";
     EXPECT_NE(t.screen.find(pass), std::string::npos) << t.screen;
     EXPECT_EQ(t.screen.find("\r\r"), std::string::npos) << t.screen;
     EXPECT_TRUE(t.Restored());
