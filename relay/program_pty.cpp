@@ -6,11 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#if defined(__APPLE__)
-#include <util.h>
-#else
 #include <pty.h>
-#endif
 
 #include "signals.h"
 
@@ -22,10 +18,8 @@ static void SetUpSlave(termios& t, const termios* user, bool echo)
     }
     // The programs write CR LF themselves.
     t.c_oflag &= ~OPOST;
-#ifdef IUTF8
     // One code page 866 byte is one character: erase removes one byte.
     t.c_iflag &= ~IUTF8;
-#endif
     // There is no shell on this terminal to resume a stopped program; Ctrl-Z
     // reaches the program as a byte, the end of input of a console.
     t.c_cc[VSUSP] = _POSIX_VDISABLE;

@@ -16,11 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__APPLE__)
-#include <util.h>
-#else
 #include <pty.h>
-#endif
+
+#include "process.h"
 
 namespace {
 
@@ -272,44 +270,6 @@ TEST(RelayOnTerminal, PassesTheWindowSizeAtStartAndOnChange)
 }
 
 // The relay between pipes, as in `cp866tty branchcalc < answers > log`.
-struct Piped {
-    std::string output;
-    int code = -1;
-};
-
-Piped RunPiped(const std::vector<std::string>& args, const std::string& input)
-{
-    Piped result;
-    int in[2];
-    int out[2];
-    if (pipe(in) != 0 || pipe(out) != 0)
-        return result;
-    pid_t relay = fork();
-    if (relay == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        for (int fd : {in[0], in[1], out[0], out[1]})
-            close(fd);
-        Exec(args);
-    }
-    close(in[0]);
-    close(out[1]);
-    signal(SIGPIPE, SIG_IGN);
-    if (write(in[1], input.data(), input.size()) < 0) {
-    }
-    close(in[1]);
-    auto until = std::chrono::steady_clock::now() + kPatience;
-    while (ReadSome(out[0], result.output, 100) && std::chrono::steady_clock::now() < until) {
-    }
-    close(out[0]);
-    int status = 0;
-    if (std::chrono::steady_clock::now() >= until)
-        kill(relay, SIGKILL);
-    waitpid(relay, &status, 0);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 TEST(RelayBetweenPipes, RelaysTheDialogueAndPassesTheEndOfInput)
 {
     struct Case {
@@ -328,17 +288,17 @@ TEST(RelayBetweenPipes, RelaysTheDialogueAndPassesTheEndOfInput)
         {"abc\n", kPrompt, 1},
     };
     for (const Case& c : cases) {
-        Piped p = RunPiped(Relayed({kBranchcalc}), c.input);
-        EXPECT_NE(p.output.find(c.shown), std::string::npos) << c.input << "\n" << p.output;
-        EXPECT_NE(p.output.find(kBanner), std::string::npos) << c.input;
-        EXPECT_EQ(p.code, c.code) << c.input << "\n" << p.output;
+        const harness::RunResult p = harness::RunProgram(Relayed({kBranchcalc}), c.input);
+        EXPECT_NE(p.out.find(c.shown), std::string::npos) << c.input << "\n" << p.out;
+        EXPECT_NE(p.out.find(kBanner), std::string::npos) << c.input;
+        EXPECT_EQ(p.exitCode, c.code) << c.input << "\n" << harness::DescribeEnd(p) << "\n" << p.out;
     }
 }
 
 TEST(RelayBetweenPipes, RefusesToStartWithoutAProgram)
 {
-    Piped p = RunPiped({kRelay}, "");
-    EXPECT_EQ(p.code, 2);
+    const harness::RunResult p = harness::RunProgram({kRelay}, "");
+    EXPECT_EQ(p.exitCode, 2) << harness::DescribeEnd(p);
 }
 
 }  // namespace
