@@ -2,9 +2,6 @@
 # check the extended arithmetic against; the programs never link it. The
 # target labs_mpfr defines LABS_HAVE_MPFR when the library is there; without
 # it the checks that need it are skipped with a message.
-if(TARGET labs_mpfr)
-  return()
-endif()
 add_library(labs_mpfr INTERFACE)
 if(NOT CMAKE_CROSSCOMPILING)
   find_path(LABS_MPFR_INCLUDE_DIR mpfr.h)
