@@ -1,5 +1,6 @@
 // The only door to the operating system. os_posix.cpp, os_windows.cpp and
-// os_wasi.cpp each implement it; nothing else in the programs names a system
+// os_wasi.cpp each implement it, the POSIX and WASI ones with the reads and
+// writes of os_descriptors.cpp; nothing else in the programs names a system
 // call or asks which system or processor it runs on.
 #pragma once
 

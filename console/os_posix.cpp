@@ -1,4 +1,5 @@
 #include "os.h"
+#include "os_descriptors.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,19 +10,6 @@
 
 extern "C" char __executable_start[];
 
-static int FileOf(StdHandle handle)
-{
-    switch (handle) {
-    case StdHandle::Input:
-        return STDIN_FILENO;
-    case StdHandle::Output:
-        return STDOUT_FILENO;
-    case StdHandle::Error:
-        return STDERR_FILENO;
-    }
-    return STDERR_FILENO;
-}
-
 void OsPrepare()
 {
     // A write to a closed pipe then fails with EPIPE and is reported like
@@ -29,38 +17,9 @@ void OsPrepare()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-int OsRead(char* buffer, std::size_t size, std::size_t& got)
+int ReportedErrorNumber(int error)
 {
-    got = 0;
-    for (;;) {
-        ssize_t n = read(STDIN_FILENO, buffer, size);
-        if (n >= 0) {
-            got = static_cast<std::size_t>(n);
-            return 0;
-        }
-        if (errno != EINTR)
-            return errno;
-    }
-}
-
-int OsWrite(StdHandle handle, const char* bytes, std::size_t size)
-{
-    int fd = FileOf(handle);
-    while (size > 0) {
-        ssize_t n = write(fd, bytes, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno == ENOSPC ? 101 : errno;
-        }
-        if (n == 0)
-            return 101;
-        // A short write is retried; a device that is really full answers
-        // the next attempt with ENOSPC.
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return 0;
+    return error;
 }
 
 bool OsIsCharDevice(StdHandle handle)

@@ -13,6 +13,7 @@
 // - the module name is the file name of argv[0], the path the runtime was
 //   given.
 #include "os.h"
+#include "os_descriptors.h"
 
 #include <wasi/api.h>
 
@@ -21,19 +22,6 @@
 #include <vector>
 
 namespace {
-
-int FileOf(StdHandle handle)
-{
-    switch (handle) {
-    case StdHandle::Input:
-        return STDIN_FILENO;
-    case StdHandle::Output:
-        return STDOUT_FILENO;
-    case StdHandle::Error:
-        return STDERR_FILENO;
-    }
-    return STDERR_FILENO;
-}
 
 // WASI's error numbers (wasi-libc's errno values) and Linux's for the
 // errors a read or write of a standard descriptor can meet.
@@ -68,7 +56,9 @@ constexpr ErrorPair kLinuxNumbers[] = {
     {ENOTCAPABLE, 13},
 };
 
-int LinuxNumber(int error)
+}  // namespace
+
+int ReportedErrorNumber(int error)
 {
     for (const ErrorPair& pair : kLinuxNumbers) {
         if (pair.wasi == error)
@@ -77,43 +67,9 @@ int LinuxNumber(int error)
     return error;
 }
 
-}  // namespace
-
 void OsPrepare()
 {
     // Nothing to do: WASI has no SIGPIPE.
-}
-
-int OsRead(char* buffer, std::size_t size, std::size_t& got)
-{
-    got = 0;
-    for (;;) {
-        ssize_t n = read(STDIN_FILENO, buffer, size);
-        if (n >= 0) {
-            got = static_cast<std::size_t>(n);
-            return 0;
-        }
-        if (errno != EINTR)
-            return LinuxNumber(errno);
-    }
-}
-
-int OsWrite(StdHandle handle, const char* bytes, std::size_t size)
-{
-    int fd = FileOf(handle);
-    while (size > 0) {
-        ssize_t n = write(fd, bytes, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno == ENOSPC ? 101 : LinuxNumber(errno);
-        }
-        if (n == 0)
-            return 101;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 bool OsIsCharDevice(StdHandle handle)
