@@ -4,12 +4,10 @@
 # shown. `clang-format-14 -i FILE...` puts a file right.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib.sh
 
 if ! command -v clang-format-14 >/dev/null; then
-  echo "installing clang-format-14"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q clang-format-14
+  install_packages clang-format-14
 fi
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')

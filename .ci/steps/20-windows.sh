@@ -5,6 +5,7 @@
 # the native suite has not already done so.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib.sh
 
 native=${LABS_NATIVE_BUILD:-build}
 win=${LABS_WINDOWS_BUILD:-build-win}
@@ -13,12 +14,7 @@ jobs=$(nproc)
 missing=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64)
 [ -x /usr/lib/wine/wine64 ] && command -v wine >/dev/null || missing+=(wine64)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q "${missing[@]}"
-fi
+install_packages "${missing[@]}"
 
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
 cmake --build "$native" -j"$jobs" --target transcript_runner

@@ -6,15 +6,13 @@
 # must run. `cmake --install` must give the same layout under its prefix.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib.sh
 
 native=${LABS_NATIVE_BUILD:-build}
 
 # dpkg-shlibdeps finds the package's dependencies.
 if ! command -v dpkg-shlibdeps >/dev/null || ! command -v dpkg-deb >/dev/null; then
-  echo "installing dpkg-dev"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q dpkg-dev
+  install_packages dpkg-dev
 fi
 
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"

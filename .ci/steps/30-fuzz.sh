@@ -5,15 +5,13 @@
 # did it is kept in the scratch folder and its path printed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib.sh
 root=$PWD
 
 seconds=${LABS_FUZZ_SECONDS:-40}
 # The targets of the number forms check against MPFR.
 if [ ! -f /usr/include/mpfr.h ]; then
-  echo "installing libmpfr-dev"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q libmpfr-dev
+  install_packages libmpfr-dev
 fi
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DLABS_FUZZ=ON -DBUILD_TESTING=OFF
 cmake --build build-fuzz -j"$(nproc)" --target tokens_fuzz realtext_fuzz input_fuzz dialogue_fuzz

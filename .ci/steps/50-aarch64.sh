@@ -6,6 +6,7 @@
 # built here if the native suite has not already done so.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib.sh
 step_started=$(date +%s)
 
 native=${LABS_NATIVE_BUILD:-build}
@@ -16,12 +17,7 @@ missing=()
 command -v aarch64-linux-gnu-g++ >/dev/null || missing+=(g++-aarch64-linux-gnu)
 command -v qemu-aarch64 >/dev/null || missing+=(qemu-user)
 [ -d /usr/src/googletest/googletest ] || missing+=(googletest)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q "${missing[@]}"
-fi
+install_packages "${missing[@]}"
 
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
 cmake --build "$native" -j"$jobs" --target transcript_runner program_tests

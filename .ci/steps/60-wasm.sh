@@ -6,6 +6,7 @@
 # build's transcript_runner and program_tests, built here if need be.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib.sh
 step_started=$(date +%s)
 
 native=${LABS_NATIVE_BUILD:-build}
@@ -22,12 +23,7 @@ compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/wasi/libclang_rt.builtins-wasm32.a"
   missing+=(libclang-rt-14-dev-wasm32)
 command -v node >/dev/null || missing+=(nodejs)
 [ -d /usr/src/googletest/googletest ] || missing+=(googletest)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q "${missing[@]}"
-fi
+install_packages "${missing[@]}"
 echo "node $(node --version)"
 
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"

@@ -5,6 +5,7 @@
 # page's npm packages come from its lock file (npm ci).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib.sh
 
 native=${LABS_NATIVE_BUILD:-build}
 wasm=${LABS_WASM_BUILD:-build-wasm}
@@ -15,12 +16,7 @@ command -v chromium >/dev/null || missing+=(chromium)
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 command -v llvm-strip-14 >/dev/null || missing+=(llvm-14)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q "${missing[@]}"
-fi
+install_packages "${missing[@]}"
 echo "node $(node --version), $(chromium --version 2>/dev/null)"
 
 (cd web && npm ci --no-audit --no-fund)
