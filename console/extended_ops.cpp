@@ -14,17 +14,6 @@ Extended Zero(bool sign)
     return Extended::Bits(sign, 0, 0);
 }
 
-Extended Invalid()
-{
-    ExtendedFlags |= fpflag::kInvalid;
-    return kIndefinite;
-}
-
-Extended Quieted(Extended nan)
-{
-    return Extended::Bits(nan.sign, Extended::kExponentAll, nan.significand | kQuietBit);
-}
-
 // The x87's answer when an operand is a NaN or an encoding it does not
 // support. A signalling NaN raises the invalid flag. Of two NaNs the larger
 // significand wins, so a quiet NaN wins over a signalling one.

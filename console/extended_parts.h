@@ -36,6 +36,19 @@ struct Unpacked {
 constexpr int kZeroExponent = INT_MIN;
 constexpr int kInfinityExponent = INT_MAX;
 
+// An invalid operation: the flag, and the real indefinite.
+inline Extended Invalid()
+{
+    ExtendedFlags |= fpflag::kInvalid;
+    return kIndefinite;
+}
+
+// A NaN with its quiet bit set; sign and payload kept.
+inline Extended Quieted(Extended nan)
+{
+    return Extended::Bits(nan.sign, Extended::kExponentAll, nan.significand | kQuietBit);
+}
+
 inline Extended Infinity(bool sign)
 {
     return Extended::Bits(sign, Extended::kExponentAll, Extended::kIntegerBit);

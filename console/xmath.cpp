@@ -1,5 +1,6 @@
 #include "xmath.h"
 
+#include "extended_parts.h"
 #include "wide.h"
 #include "xmath_tables.h"
 
@@ -23,8 +24,8 @@
 
 namespace {
 
-constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
-const Extended kIndefinite = Extended::Bits(true, Extended::kExponentAll, 0xC000000000000000);
+using extended_parts::Invalid;
+using extended_parts::Kind;
 
 // The coefficients of the series. The first term left out, relative to the
 // value, at the largest reduced argument:
@@ -90,34 +91,18 @@ Wide Horner(const Wide* c, int count, const Wide& t)
     return sum;
 }
 
-enum class Kind { kZero, kFinite, kInfinite, kNaN, kUnsupported };
-
 Kind KindOf(Extended x)
 {
-    bool integer_bit = (x.significand & Extended::kIntegerBit) != 0;
-    if (x.exponent == Extended::kExponentAll) {
-        if (!integer_bit)
-            return Kind::kUnsupported;  // pseudo-infinity, pseudo-NaN
-        return x.significand == Extended::kIntegerBit ? Kind::kInfinite : Kind::kNaN;
-    }
-    if (x.exponent != 0 && !integer_bit)
-        return Kind::kUnsupported;  // unnormal
-    return x.significand == 0 ? Kind::kZero : Kind::kFinite;
+    return extended_parts::Unpack(x).kind;
 }
 
-Extended Invalid()
+// A NaN argument is the result, quieted; a signalling one raises the
+// invalid flag on the way, as the x87 does.
+Extended FromNaN(Extended nan)
 {
-    ExtendedFlags |= fpflag::kInvalid;
-    return kIndefinite;
-}
-
-Extended Quieted(Extended nan)
-{
-    if ((nan.significand & kQuietBit) == 0) {
+    if (KindOf(nan) == Kind::kSignalingNaN)
         ExtendedFlags |= fpflag::kInvalid;
-        nan.significand |= kQuietBit;
-    }
-    return nan;
+    return extended_parts::Quieted(nan);
 }
 
 const Extended kOne = Extended::Bits(false, Extended::kBias, Extended::kIntegerBit);
@@ -231,21 +216,36 @@ Reduced ReducedByHalfPi(Extended x)
     return {fraction * Constant().half_pi, quadrant % 4};
 }
 
+// The arguments of sin and cos that need no reduction: a NaN is passed on,
+// an infinity or an unsupported encoding is invalid, a zero gives `ofZero`.
+// False for a finite non-zero x.
+bool TrigSpecial(Extended x, Extended ofZero, Extended& result)
+{
+    switch (KindOf(x)) {
+    case Kind::kQuietNaN:
+    case Kind::kSignalingNaN:
+        result = FromNaN(x);
+        return true;
+    case Kind::kInfinity:
+    case Kind::kUnsupported:
+        result = Invalid();
+        return true;
+    case Kind::kZero:
+        result = ofZero;
+        return true;
+    case Kind::kFinite:
+        break;
+    }
+    return false;
+}
+
 }  // namespace
 
 Extended Sin(Extended x)
 {
-    switch (KindOf(x)) {
-    case Kind::kNaN:
-        return Quieted(x);
-    case Kind::kInfinite:
-    case Kind::kUnsupported:
-        return Invalid();
-    case Kind::kZero:
-        return x;
-    case Kind::kFinite:
-        break;
-    }
+    Extended special;
+    if (TrigSpecial(x, x, special))
+        return special;
     Reduced reduced = ReducedByHalfPi(x);
     Split s = reduced.quadrant % 2 == 0 ? SinOfReduced(reduced.r) : CosOfReduced(reduced.r);
     return RoundedSplit(s, (reduced.quadrant >= 2) != x.sign);
@@ -253,17 +253,9 @@ Extended Sin(Extended x)
 
 Extended Cos(Extended x)
 {
-    switch (KindOf(x)) {
-    case Kind::kNaN:
-        return Quieted(x);
-    case Kind::kInfinite:
-    case Kind::kUnsupported:
-        return Invalid();
-    case Kind::kZero:
-        return kOne;
-    case Kind::kFinite:
-        break;
-    }
+    Extended special;
+    if (TrigSpecial(x, kOne, special))
+        return special;
     Reduced reduced = ReducedByHalfPi(x);
     Split s = reduced.quadrant % 2 == 0 ? CosOfReduced(reduced.r) : SinOfReduced(reduced.r);
     return RoundedSplit(s, reduced.quadrant == 1 || reduced.quadrant == 2);
@@ -277,11 +269,12 @@ Extended Cos(Extended x)
 Extended Exp(Extended x)
 {
     switch (KindOf(x)) {
-    case Kind::kNaN:
-        return Quieted(x);
+    case Kind::kQuietNaN:
+    case Kind::kSignalingNaN:
+        return FromNaN(x);
     case Kind::kUnsupported:
         return Invalid();
-    case Kind::kInfinite:
+    case Kind::kInfinity:
         return x.sign ? Extended::Bits(false, 0, 0) : x;
     case Kind::kZero:
         return kOne;
@@ -307,14 +300,15 @@ Extended Exp(Extended x)
 Extended Ln(Extended x)
 {
     switch (KindOf(x)) {
-    case Kind::kNaN:
-        return Quieted(x);
+    case Kind::kQuietNaN:
+    case Kind::kSignalingNaN:
+        return FromNaN(x);
     case Kind::kUnsupported:
         return Invalid();
     case Kind::kZero:
         ExtendedFlags |= fpflag::kZeroDivide;
         return Extended::Bits(true, Extended::kExponentAll, Extended::kIntegerBit);
-    case Kind::kInfinite:
+    case Kind::kInfinity:
     case Kind::kFinite:
         break;
     }
