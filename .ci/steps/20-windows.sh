@@ -16,12 +16,7 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x8
 [ -x /usr/lib/wine/wine64 ] && command -v wine >/dev/null || missing+=(wine64)
 install_packages "${missing[@]}"
 
-[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
-cmake --build "$native" -j"$jobs" --target transcript_runner
-
-cmake --preset windows -B "$win" \
-  -DLABS_HOST_RUNNER="$PWD/$native/tests/harness/transcript_runner"
-cmake --build "$win" -j"$jobs"
+cross_build windows "$win" "$native" Windows transcript_runner
 
 # The Wine prefix of the build is set up (some seconds, once) before the
 # timed suite; the tests' own runs under wine-run.sh would do it otherwise.

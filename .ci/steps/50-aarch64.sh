@@ -19,14 +19,7 @@ command -v qemu-aarch64 >/dev/null || missing+=(qemu-user)
 [ -d /usr/src/googletest/googletest ] || missing+=(googletest)
 install_packages "${missing[@]}"
 
-[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
-cmake --build "$native" -j"$jobs" --target transcript_runner program_tests
-
-started=$(date +%s)
-cmake --preset aarch64 -B "$cross" \
-  -DLABS_HOST_RUNNER="$PWD/$native/tests/harness/transcript_runner"
-cmake --build "$cross" -j"$jobs"
-echo "the aarch64 build took $(( $(date +%s) - started )) s"
+cross_build aarch64 "$cross" "$native" aarch64 transcript_runner program_tests
 
 started=$(date +%s)
 ctest --test-dir "$cross" --output-on-failure -j"$jobs"

@@ -26,14 +26,7 @@ command -v node >/dev/null || missing+=(nodejs)
 install_packages "${missing[@]}"
 echo "node $(node --version)"
 
-[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
-cmake --build "$native" -j"$jobs" --target transcript_runner program_tests
-
-started=$(date +%s)
-cmake --preset wasm -B "$wasm" \
-  -DLABS_HOST_RUNNER="$PWD/$native/tests/harness/transcript_runner"
-cmake --build "$wasm" -j"$jobs"
-echo "the WebAssembly build took $(( $(date +%s) - started )) s"
+cross_build wasm "$wasm" "$native" WebAssembly transcript_runner program_tests
 
 started=$(date +%s)
 # The page's browser test (label web) runs in its own step, 80-web.sh.
