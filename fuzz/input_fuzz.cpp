@@ -12,6 +12,7 @@
 
 #include "dialogue.h"
 #include "extended.h"
+#include "extended_fields.h"
 #include "failure.h"
 #include "numtext.h"
 #include "stdfiles.h"
@@ -186,12 +187,6 @@ void Agree(int op)
         Fail("read ahead of the input's use", op);
 }
 
-// Bit for bit: a zero's sign is part of the value.
-bool SameReal(Extended a, Extended b)
-{
-    return a.sign == b.sign && a.exponent == b.exponent && a.significand == b.significand;
-}
-
 // One operation; false when the program would have ended there.
 bool Step(unsigned code, int op, Extended& real, std::int32_t& integer, std::string& answer)
 {
@@ -212,7 +207,7 @@ bool Step(unsigned code, int op, Extended& real, std::int32_t& integer, std::str
         }
         if (overflows)
             Fail("ReadReal let a value beyond the extended range through", op);
-        if (!SameReal(real, want.valid ? want.value : Extended(0)))
+        if (!SameBits(real, want.valid ? want.value : Extended(0)))
             Fail("ReadReal gave another value", op);
         break;
     }

@@ -2,6 +2,7 @@
 // the four operations, the comparisons and the conversions, with the flags
 // each raises.
 #include "extended.h"
+#include "extended_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -55,18 +56,6 @@ const Extended kUnnormal = B(false, kOne, kTop >> 1);
 const Extended kPseudoInf = B(false, kAll, 0);
 const Extended kPseudoNaN = B(false, kAll, 0x4000000000000001);
 
-bool SameBits(Extended a, Extended b)
-{
-    return a.sign == b.sign && a.exponent == b.exponent && a.significand == b.significand;
-}
-
-std::string Show(Extended a)
-{
-    std::ostringstream out;
-    out << (a.sign ? "-" : "+") << std::hex << a.exponent << ":" << a.significand;
-    return out.str();
-}
-
 struct RoundedCase {
     const char* name;
     bool sign;
@@ -106,7 +95,7 @@ TEST(ExtendedFormat, RoundedRoundsOnceAndRaisesOverflow)
     for (const RoundedCase& c : kRoundedCases) {
         ExtendedFlags = 0;
         const Extended got = Rounded(c.sign, c.exponent, c.high, c.low);
-        EXPECT_TRUE(SameBits(got, c.want)) << c.name << ": got " << Show(got) << ", want " << Show(c.want);
+        EXPECT_TRUE(SameBits(got, c.want)) << c.name << ": got " << FieldsOf(got) << ", want " << FieldsOf(c.want);
         EXPECT_EQ(ExtendedFlags, c.flags) << c.name;
     }
 }
@@ -223,7 +212,7 @@ TEST(ExtendedFormat, OperationsRoundAndRaiseTheX87Flags)
     for (const OperationCase& c : kOperationCases) {
         ExtendedFlags = 0;
         const Extended got = Apply(c.op, c.a, c.b);
-        EXPECT_TRUE(SameBits(got, c.want)) << c.name << ": got " << Show(got) << ", want " << Show(c.want);
+        EXPECT_TRUE(SameBits(got, c.want)) << c.name << ": got " << FieldsOf(got) << ", want " << FieldsOf(c.want);
         EXPECT_EQ(ExtendedFlags, c.flags) << c.name;
     }
 }
@@ -314,7 +303,7 @@ TEST(ExtendedFormat, DoublesConvertExactly)
     for (const DoubleCase& c : kFromDoubleCases) {
         ExtendedFlags = 0;
         const Extended got(std::bit_cast<double>(c.bits));
-        EXPECT_TRUE(SameBits(got, c.want)) << c.name << ": got " << Show(got) << ", want " << Show(c.want);
+        EXPECT_TRUE(SameBits(got, c.want)) << c.name << ": got " << FieldsOf(got) << ", want " << FieldsOf(c.want);
         EXPECT_EQ(ExtendedFlags, c.flags) << c.name;
     }
 }

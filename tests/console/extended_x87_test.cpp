@@ -8,6 +8,7 @@
 // EXTENDED_X87_COUNT sets the number of operations per operation (default
 // one million).
 #include "extended.h"
+#include "extended_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -509,19 +510,6 @@ long Count()
     return count;
 }
 
-std::string Show(Extended a)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%c%04X:%016llX", a.sign ? '-' : '+', a.exponent,
-                  static_cast<unsigned long long>(a.significand));
-    return text;
-}
-
-bool SameBits(Extended a, Extended b)
-{
-    return a.sign == b.sign && a.exponent == b.exponent && a.significand == b.significand;
-}
-
 // Counts one operation's agreements and reports its first mismatches.
 class Tally {
 public:
@@ -583,8 +571,9 @@ void CheckBinary(Tally& tally, Binary soft, X87Binary hard, Extended a, Extended
     const Extended got = soft(a, b);
     tally.Note(hardFlags, want);
     tally.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
-        return Show(a) + " , " + Show(b) + ": x87 " + Show(want) + " flags " + std::to_string(hardFlags) +
-               ", software " + Show(got) + " flags " + std::to_string(ExtendedFlags);
+        return FieldsOf(a) + " , " + FieldsOf(b) + ": x87 " + FieldsOf(want) + " flags " +
+               std::to_string(hardFlags) + ", software " + FieldsOf(got) + " flags " +
+               std::to_string(ExtendedFlags);
     });
 }
 
@@ -678,7 +667,7 @@ TEST(ExtendedX87, Comparisons)
             gotFlags[k] = ExtendedFlags;
             tallies[k].Note(wantFlags[k], false, false);
             tallies[k].Check(got[k] == want[k] && gotFlags[k] == wantFlags[k], [&] {
-                return Show(a) + " , " + Show(b) + ": x87 " + std::to_string(want[k]) + " flags " +
+                return FieldsOf(a) + " , " + FieldsOf(b) + ": x87 " + std::to_string(want[k]) + " flags " +
                        std::to_string(wantFlags[k]) + ", software " + std::to_string(got[k]) + " flags " +
                        std::to_string(gotFlags[k]);
             });
@@ -694,8 +683,8 @@ void CheckUnary(Tally& tally, Extended (*soft)(Extended), Extended (*hard)(Exten
     const Extended got = soft(a);
     tally.Note(hardFlags, want);
     tally.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
-        return Show(a) + ": x87 " + Show(want) + " flags " + std::to_string(hardFlags) + ", software " +
-               Show(got) + " flags " + std::to_string(ExtendedFlags);
+        return FieldsOf(a) + ": x87 " + FieldsOf(want) + " flags " + std::to_string(hardFlags) + ", software " +
+               FieldsOf(got) + " flags " + std::to_string(ExtendedFlags);
     });
 }
 
@@ -730,23 +719,25 @@ TEST(ExtendedX87, FromIntegersAndDoubles)
         ExtendedFlags = 0;
         Extended got = Extended(narrow);
         int32.Note(hardFlags, want);
-        int32.Check(SameBits(got, want) && ExtendedFlags == hardFlags,
-                    [&] { return std::to_string(narrow) + ": x87 " + Show(want) + ", software " + Show(got); });
+        int32.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
+            return std::to_string(narrow) + ": x87 " + FieldsOf(want) + ", software " + FieldsOf(got);
+        });
 
         want = X87FromInt64(wide, hardFlags);
         ExtendedFlags = 0;
         got = Extended(wide);
         int64.Note(hardFlags, want);
-        int64.Check(SameBits(got, want) && ExtendedFlags == hardFlags,
-                    [&] { return std::to_string(wide) + ": x87 " + Show(want) + ", software " + Show(got); });
+        int64.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
+            return std::to_string(wide) + ": x87 " + FieldsOf(want) + ", software " + FieldsOf(got);
+        });
 
         want = X87FromDouble(real, hardFlags);
         ExtendedFlags = 0;
         got = Extended(real);
         fromDouble.Note(hardFlags, want);
         fromDouble.Check(SameBits(got, want) && ExtendedFlags == hardFlags, [&] {
-            return std::to_string(std::bit_cast<std::uint64_t>(real)) + ": x87 " + Show(want) + " flags " +
-                   std::to_string(hardFlags) + ", software " + Show(got) + " flags " +
+            return std::to_string(std::bit_cast<std::uint64_t>(real)) + ": x87 " + FieldsOf(want) + " flags " +
+                   std::to_string(hardFlags) + ", software " + FieldsOf(got) + " flags " +
                    std::to_string(ExtendedFlags);
         });
     }
@@ -772,7 +763,7 @@ TEST(ExtendedX87, ToDouble)
             std::snprintf(text, sizeof text, ": x87 %016llX flags %u, software %016llX flags %u",
                           static_cast<unsigned long long>(want), hardFlags,
                           static_cast<unsigned long long>(got), ExtendedFlags);
-            return Show(a) + text;
+            return FieldsOf(a) + text;
         });
     }
 }

@@ -10,20 +10,7 @@
 #include <string>
 
 #include "extended.h"
-
-inline bool SameBits(Extended a, Extended b)
-{
-    return a.sign == b.sign && a.exponent == b.exponent && a.significand == b.significand;
-}
-
-// "-0x3FFF:8000000000000000" for -1: the fields, for failure messages.
-inline std::string FieldsOf(Extended a)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%c0x%04X:%016llX", a.sign ? '-' : '+', unsigned{a.exponent},
-                  static_cast<unsigned long long>(a.significand));
-    return text;
-}
+#include "extended_fields.h"
 
 #if LABS_HAVE_MPFR
 #include <gmp.h>

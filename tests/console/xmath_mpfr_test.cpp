@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "extended.h"
+#include "extended_fields.h"
 #include "xmath.h"
 #include "xmath_tables.h"
 #include "xmath_tables_mpfr.h"
@@ -127,19 +128,6 @@ Extended Correct(const Function& f, Extended x)
     return result;
 }
 
-bool SameBits(Extended a, Extended b)
-{
-    return a.sign == b.sign && a.exponent == b.exponent && a.significand == b.significand;
-}
-
-std::string Text(Extended x)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%c%04X:%016llX", x.sign ? '-' : '+', x.exponent,
-                  static_cast<unsigned long long>(x.significand));
-    return buffer;
-}
-
 struct Tally {
     long count = 0;
     long misrounded = 0;
@@ -157,7 +145,8 @@ void Check(const Function& f, Extended x, Tally& tally)
     ++tally.count;
     if (!SameBits(ours, want)) {
         ++tally.misrounded;
-        ADD_FAILURE() << f.name << "(" << Text(x) << ") gives " << Text(ours) << ", not " << Text(want);
+        ADD_FAILURE() << f.name << "(" << FieldsOf(x) << ") gives " << FieldsOf(ours) << ", not "
+                      << FieldsOf(want);
     }
     if (want.exponent == 0 || want.exponent == Extended::kExponentAll)
         return;  // zero, denormal or beyond the range: the bits say it all
@@ -197,7 +186,7 @@ void Report(const Function& f, const char* range, const Tally& t)
 {
     std::printf("%-4s %-34s %9ld checked, %ld misrounded, worst %.12f ulp, nearest midpoint %.3g ulp at %s\n",
                 f.name, range, t.count, t.misrounded, t.worst_ulps, t.closest_midpoint,
-                Text(t.closest_argument).c_str());
+                FieldsOf(t.closest_argument).c_str());
 }
 
 std::mt19937_64& Random()
@@ -370,7 +359,7 @@ TEST(XmathMpfr, ArgumentsNearMultiplesOfHalfPi)
         }
     }
     std::printf("Sin, Cos: nearest approach to a multiple of pi/2 is below 2^%d, at %s\n", closest + 1,
-                Text(closest_argument).c_str());
+                FieldsOf(closest_argument).c_str());
     mpfr_clears(two_over_pi, scaled, gamma, rest, term, static_cast<mpfr_ptr>(nullptr));
     mpfr_t half_pi, multiple;
     mpfr_inits2(64, half_pi, multiple, static_cast<mpfr_ptr>(nullptr));
@@ -431,8 +420,8 @@ TEST(XmathMpfr, ArgumentsNearestToMidpoints)
             Check(*s.f, nearest[i].x, tally);
         Report(*s.f, "nearest to midpoints", tally);
         for (std::size_t i = 0; i < std::min<std::size_t>(kept, 3); ++i)
-            std::printf("     %s(%s) = %s, %.3g ulp from a midpoint\n", s.f->name, Text(nearest[i].x).c_str(),
-                        Text(Correct(*s.f, nearest[i].x)).c_str(), nearest[i].distance);
+            std::printf("     %s(%s) = %s, %.3g ulp from a midpoint\n", s.f->name, FieldsOf(nearest[i].x).c_str(),
+                        FieldsOf(Correct(*s.f, nearest[i].x)).c_str(), nearest[i].distance);
         EXPECT_EQ(tally.misrounded, 0);
     }
 }
@@ -606,8 +595,8 @@ TEST(XmathMpfr, ArgumentsFoundNearMidpointsByTaylorSteps)
         std::snprintf(range, sizeof range, "Taylor steps over [%g, %g]", s.low, s.high);
         Report(*s.f, range, tally);
         for (std::size_t i = 0; i < std::min<std::size_t>(nearest.size(), 3); ++i)
-            std::printf("     %s(%s) = %s, %.3g ulp from a midpoint\n", s.f->name, Text(nearest[i].x).c_str(),
-                        Text(Correct(*s.f, nearest[i].x)).c_str(),
+            std::printf("     %s(%s) = %s, %.3g ulp from a midpoint\n", s.f->name,
+                        FieldsOf(nearest[i].x).c_str(), FieldsOf(Correct(*s.f, nearest[i].x)).c_str(),
                         std::ldexp(static_cast<double>(nearest[i].distance), -64));
         EXPECT_EQ(tally.misrounded, 0);
     }

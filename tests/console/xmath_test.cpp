@@ -7,6 +7,7 @@
 #include <string>
 
 #include "extended.h"
+#include "extended_fields.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ const Extended kSignallingNaN = Bits(true, kAll, 0x8000000000001234);
 const Extended kPi = Bits(false, kBias + 1, 0xC90FDAA22168C235);
 const Extended kE = Bits(false, kBias + 1, 0xADF85458A2BB4A9B);
 
-std::string Text(Extended x)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%c%04X:%016llX", x.sign ? '-' : '+', x.exponent,
-                  static_cast<unsigned long long>(x.significand));
-    return buffer;
-}
-
 struct Case {
     const char* name;
     Function f;
@@ -51,7 +44,7 @@ void ExpectCases(const Case* cases, std::size_t count)
         const Case& c = cases[i];
         ExtendedFlags = 0;
         Extended got = c.f(c.x);
-        EXPECT_EQ(Text(got), Text(c.want)) << c.name;
+        EXPECT_EQ(FieldsOf(got), FieldsOf(c.want)) << c.name;
         EXPECT_EQ(ExtendedFlags, c.flags) << c.name;
     }
     ExtendedFlags = 0;
