@@ -24,7 +24,10 @@ export WINEPREFIX="$PWD/$win/wine" WINEDEBUG=-all
 sh cmake/wine-run.sh cmd /c exit
 
 started=$(date +%s)
-ctest --test-dir "$win" --output-on-failure -j"$jobs"
+# Now and then Wine fails to start a program at all: no output, exit code
+# 1, and the same case passes when run again. A case gets a second run for
+# that; one that fails twice fails the step, and the first failure is shown.
+ctest --test-dir "$win" --output-on-failure -j"$jobs" --repeat until-pass:2
 echo "the Windows suite under Wine took $(( $(date +%s) - started )) s"
 
 (cd "$win" && cpack -G ZIP)
