@@ -12,9 +12,11 @@ extern "C" char __executable_start[];
 
 void OsPrepare()
 {
-    // A write to a closed pipe then fails with EPIPE and is reported like
-    // any other failed write.
+    // A write to a closed pipe then fails with EPIPE, and one past the
+    // file-size limit with EFBIG, and each is reported like any other
+    // failed write.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int ReportedErrorNumber(int error)

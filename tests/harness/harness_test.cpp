@@ -93,6 +93,12 @@ TEST(Transcript, TakesRedirections) {
     c = ParseCase("program: p\nstdin: /dev/null\n", "");
     EXPECT_EQ(c.options.stdinSource, StdinSource::File);
     EXPECT_EQ(c.options.stdinPath, "/dev/null");
+    EXPECT_EQ(c.options.fileSizeLimit, 0u);
+
+    c = ParseCase("program: p\nstdout: temporary\nfile-size-limit: 1024\n", "");
+    EXPECT_FALSE(c.compareOut);
+    EXPECT_EQ(c.options.stdoutSink, StdoutSink::TemporaryFile);
+    EXPECT_EQ(c.options.fileSizeLimit, 1024u);
 }
 
 TEST(Transcript, RejectsMalformedCases) {
@@ -110,6 +116,8 @@ TEST(Transcript, RejectsMalformedCases) {
         "program: p\nexit: 256\n",
         "program: p\nstdin: closed\nin: 1\n",
         "program: p\nstdout: /dev/full\nout: x\n",
+        "program: p\nfile-size-limit: 0\n",
+        "program: p\nfile-size-limit: 1k\n",
     };
     for (const char* text : cases) EXPECT_THROW(ParseCase(text, ""), CaseError) << text;
 }
@@ -197,6 +205,20 @@ TEST(RunProgram, RedirectsStandardInputAndOutput) {
     closed.stdinSource = StdinSource::Closed;
     EXPECT_EQ(Shell("if [ -e /proc/self/fd/0 ]; then echo open; else echo closed; fi", "", closed).out,
               "closed\n");
+}
+
+TEST(RunProgram, LimitsTheFileSizeOfTheProgramOnly) {
+    RunOptions limited;
+    limited.stdoutSink = StdoutSink::TemporaryFile;
+    limited.fileSizeLimit = 1024;
+    // Past the limit the write fails, or SIGXFSZ (shell status 153) kills.
+    const char* script = "head -c 5000 /dev/zero 2>/dev/null; echo $? >&2";
+    EXPECT_EQ(Shell(std::string("trap '' XFSZ; ") + script, "", limited).err, "1\n");
+    EXPECT_EQ(Shell(script, "", limited).err, "153\n");
+
+    RunOptions unlimited;
+    unlimited.stdoutSink = StdoutSink::TemporaryFile;
+    EXPECT_EQ(Shell(script, "", unlimited).err, "0\n");
 }
 
 TEST(RunProgram, GivesAPipeWithoutReaderOrNoStandardOutputAtAll) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -66,6 +67,40 @@ void IgnoreSigpipe() {
     }();
     (void)done;
 }
+
+// An unnamed disk file: removed at once, it lives while a descriptor does.
+UniqueFd TemporaryFile() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/run-XXXXXX";
+    int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) Fail("mkostemp", errno);
+    ::unlink(path.c_str());
+    return Above2(fd);
+}
+
+// The child inherits the file-size limit of the moment of its start; the
+// test process has its own back right after, and writes nothing between.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes) {
+        if (bytes == 0 || ::getrlimit(RLIMIT_FSIZE, &saved_) != 0) return;
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(bytes);
+        if (saved_.rlim_max != RLIM_INFINITY && lowered.rlim_cur > saved_.rlim_max)
+            lowered.rlim_cur = saved_.rlim_max;
+        if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0) Fail("setrlimit", errno);
+        set_ = true;
+    }
+    ~FileSizeLimit() {
+        if (set_) ::setrlimit(RLIMIT_FSIZE, &saved_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    bool set_ = false;
+};
 
 struct SpawnSetup {
     SpawnSetup() {
@@ -151,6 +186,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
     Pipe in;
     Pipe out;
     Pipe err = MakePipe();
+    UniqueFd file;
     auto* actions = &setup.actions;
 
     switch (options.stdinSource) {
@@ -174,6 +210,10 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
         ::posix_spawn_file_actions_addopen(actions, 1, options.stdoutPath.c_str(),
                                            O_WRONLY | O_CREAT | O_TRUNC, 0644);
         break;
+    case StdoutSink::TemporaryFile:
+        file = TemporaryFile();
+        ::posix_spawn_file_actions_adddup2(actions, file.Get(), 1);
+        break;
     case StdoutSink::PipeWithoutReader:
         out = MakePipe();
         out.read.Reset();
@@ -185,7 +225,12 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
     }
     ::posix_spawn_file_actions_adddup2(actions, err.write.Get(), 2);
 
-    pid_t pid = Spawn(argv, options.environment, setup);
+    pid_t pid = 0;
+    {
+        FileSizeLimit limit(options.fileSizeLimit);
+        pid = Spawn(argv, options.environment, setup);
+    }
+    file.Reset();
     in.read.Reset();
     out.write.Reset();
     err.write.Reset();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ enum class StdinSource {
 enum class StdoutSink {
     Captured,           // a pipe read into RunResult::out
     File,               // opened for writing from RunOptions::stdoutPath, as /dev/full
+    TemporaryFile,      // a disk file of the run's own, removed when it ends
     PipeWithoutReader,  // a pipe whose reading end is closed before the start
     Closed,             // descriptor 1 not open at all
 };
@@ -30,6 +32,9 @@ struct RunOptions {
     // Past this many bytes of captured output the reading end is closed,
     // as by a pager that is quit; 0 for no cap.
     std::size_t stdoutCap = 0;
+    // The most bytes the program may write to a file (RLIMIT_FSIZE); 0 for
+    // the limit of the test process.
+    std::uint64_t fileSizeLimit = 0;
     // "NAME=value" entries put in the program's environment in place of
     // those of the same name.
     std::vector<std::string> environment;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "cp866.h"
 
@@ -154,9 +155,18 @@ TranscriptCase ParseCase(std::string_view text, std::string_view exeSuffix) {
             haveExit = true;
         } else if (d.key == "stdout") {
             if (d.value.empty()) throw CaseError(d.line, "stdout names a file");
-            c.options.stdoutSink = StdoutSink::File;
+            c.options.stdoutSink = d.value == "temporary" ? StdoutSink::TemporaryFile
+                                                          : StdoutSink::File;
             c.options.stdoutPath = d.value;
             c.compareOut = false;
+        } else if (d.key == "file-size-limit") {
+            std::uint64_t bytes = 0;
+            const char* first = d.value.data();
+            const char* last = first + d.value.size();
+            auto [ptr, ec] = std::from_chars(first, last, bytes);
+            if (ec != std::errc() || ptr != last || bytes == 0)
+                throw CaseError(d.line, "the file-size limit is a number of bytes above 0");
+            c.options.fileSizeLimit = bytes;
         } else if (d.key == "stdin") {
             if (haveStdin) throw CaseError(d.line, "a second stdin line");
             if (d.value == "closed") {

@@ -9,6 +9,8 @@
 //   err: Exception EInOutError in module {EXE} at {ADDR}.
 //   exit: 1
 //   stdout: /dev/full          standard output to a file, not compared
+//   stdout: temporary          standard output to a disk file of the run's own
+//   file-size-limit: 1024      the most bytes the program may write to a file
 //   stdin: closed | /path      instead of in lines
 //
 // TEXT is everything after the first ": ", trailing blanks included, in
