@@ -9,10 +9,13 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 
 seconds=${LABS_FUZZ_SECONDS:-40}
-# The targets of the number forms check against MPFR.
-if [ ! -f /usr/include/mpfr.h ]; then
-  install_packages libmpfr-dev
-fi
+# The targets of the number forms check against MPFR; libFuzzer and the
+# sanitizers' runtimes come with clang's.
+missing=()
+[ -f /usr/include/mpfr.h ] || missing+=(libmpfr-dev)
+command -v clang++-14 >/dev/null || missing+=(clang-14)
+compgen -G '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null || missing+=(libclang-rt-14-dev)
+install_packages "${missing[@]}"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DLABS_FUZZ=ON -DBUILD_TESTING=OFF
 cmake --build build-fuzz -j"$(nproc)" --target tokens_fuzz realtext_fuzz input_fuzz dialogue_fuzz
 

@@ -7,6 +7,9 @@
 # its output as well.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib.sh
+
+command -v valgrind >/dev/null || install_packages valgrind
 
 cmake -S . -B build-rel-h -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-rel-h -j"$(nproc)" --target transcript_runner
