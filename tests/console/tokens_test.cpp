@@ -283,6 +283,7 @@ TEST(ConvertInteger, RejectsAnythingElse)
         "$100000000",
         "$10000000000000000",
         "0x1G",
+        "$1g",
         "$-1",
         "0x+1",
         "$$1",
