@@ -1,5 +1,7 @@
 #include "wide.h"
 
+#include "rounding_margin.h"
+
 #include <bit>
 #include <utility>
 
@@ -11,84 +13,13 @@
 
 namespace {
 
+using multiword::AddTo;
+using multiword::LeadingZeros;
+using multiword::ShiftLeft;
+using multiword::ShiftRightJam;
+using multiword::SubtractFrom;
+
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
-
-int LeadingZeros(const std::uint64_t* m, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (m[i] != 0)
-            return 64 * i + std::countl_zero(m[i]);
-    return 64 * n;
-}
-
-// m >>= d, the bits shifted out ORed into the lowest bit.
-void ShiftRightJam(std::uint64_t* m, int n, long d)
-{
-    if (d <= 0)
-        return;
-    bool sticky = false;
-    if (d >= 64L * n) {
-        for (int i = 0; i < n; ++i) {
-            sticky |= m[i] != 0;
-            m[i] = 0;
-        }
-        m[n - 1] = sticky;
-        return;
-    }
-    int words = static_cast<int>(d / 64), bits = static_cast<int>(d % 64);
-    for (int i = n - words; i < n; ++i)
-        sticky |= m[i] != 0;
-    for (int i = n - 1; i >= 0; --i)
-        m[i] = i >= words ? m[i - words] : 0;
-    if (bits != 0) {
-        sticky |= (m[n - 1] << (64 - bits)) != 0;
-        for (int i = n - 1; i > 0; --i)
-            m[i] = (m[i] >> bits) | (m[i - 1] << (64 - bits));
-        m[0] >>= bits;
-    }
-    if (sticky)
-        m[n - 1] |= 1;
-}
-
-void ShiftLeft(std::uint64_t* m, int n, int d)
-{
-    int words = d / 64, bits = d % 64;
-    for (int i = 0; i < n; ++i)
-        m[i] = i + words < n ? m[i + words] : 0;
-    if (bits != 0) {
-        for (int i = 0; i + 1 < n; ++i)
-            m[i] = (m[i] << bits) | (m[i + 1] >> (64 - bits));
-        m[n - 1] <<= bits;
-    }
-}
-
-bool AddTo(std::uint64_t* a, const std::uint64_t* b, int n)
-{
-    bool carry = false;
-    for (int i = n - 1; i >= 0; --i) {
-        std::uint64_t sum = a[i] + b[i];
-        bool out = sum < a[i];
-        std::uint64_t with = sum + carry;
-        out |= with < sum;
-        a[i] = with;
-        carry = out;
-    }
-    return carry;
-}
-
-// a -= b for a >= b.
-void SubtractFrom(std::uint64_t* a, const std::uint64_t* b, int n)
-{
-    bool borrow = false;
-    for (int i = n - 1; i >= 0; --i) {
-        std::uint64_t difference = a[i] - b[i];
-        bool out = a[i] < b[i];
-        std::uint64_t with = difference - borrow;
-        out |= difference < static_cast<std::uint64_t>(borrow);
-        a[i] = with;
-        borrow = out;
-    }
-}
 
 bool MagnitudeLess(const Wide& a, const Wide& b)
 {
@@ -270,20 +201,11 @@ Wide operator/(Wide a, Wide b)
     bool sign = a.sign != b.sign;
     if (IsZero(a))
         return Wide{sign, 0, 0, 0};
-    // Restoring division, one quotient bit a step: 130 bits of
-    // floor(A * 2^129 / B), which lies in [2^128, 2^130).
+    // 130 bits of floor(A * 2^129 / B), which lies in [2^128, 2^130).
     std::uint64_t remainder[3] = {0, a.high, a.low};
     const std::uint64_t divisor[3] = {0, b.high, b.low};
     std::uint64_t quotient[3] = {0, 0, 0};
-    for (int step = 0; step < 130; ++step) {
-        bool bit = remainder[0] > 0 || remainder[1] > divisor[1] ||
-                   (remainder[1] == divisor[1] && remainder[2] >= divisor[2]);
-        if (bit)
-            SubtractFrom(remainder, divisor, 3);
-        ShiftLeft(quotient, 3, 1);
-        quotient[2] |= bit;
-        ShiftLeft(remainder, 3, 1);
-    }
+    multiword::DivideBits(remainder, divisor, 3, quotient, 130);
     bool inexact = (remainder[0] | remainder[1] | remainder[2]) != 0;
     // The quotient's top bit, at 191 - zeros, has the weight 2^-129 * A/B.
     int zeros = LeadingZeros(quotient, 3);
@@ -303,36 +225,73 @@ Wide Scaled(Wide a, int power)
 
 std::int64_t NearestInt(const Wide& a)
 {
-    if (IsZero(a) || a.exponent < -1)
-        return 0;
-    std::uint64_t whole = a.exponent >= 0 ? a.high >> (63 - a.exponent) : 0;
-    whole += (a.high >> (62 - a.exponent)) & 1;  // a half rounds away from zero
-    std::int64_t value = static_cast<std::int64_t>(whole);
-    return a.sign ? -value : value;
+    return multiword::NearestInteger(a.sign, a.exponent, a.high);
 }
 
-Extended RoundedSum(const Wide& first, const Wide& second)
+namespace {
+
+// The exact sum of a and b (b jammed where it lies more than 2^-190 below
+// a), normalized in a window of 320 bits whose top bit has the weight
+// 2^exponent; false for a zero sum.
+constexpr int kSumWords = 5;
+
+bool SumWindow(const Wide& first, const Wide& second, std::uint64_t* x, bool& sign, int& exponent)
 {
     Wide a = first, b = second;
-    if (IsZero(a) && IsZero(b))
-        return Extended::Bits(a.sign && b.sign, 0, 0);
     if (MagnitudeLess(a, b))
         std::swap(a, b);
-    // A window of 320 bits whose bit 318 has the weight 2^a.exponent; bit
-    // 319 takes the carry of a sum.
-    constexpr int kWords = 5;
-    std::uint64_t x[kWords] = {a.high, a.low, 0, 0, 0};
-    std::uint64_t y[kWords] = {b.high, b.low, 0, 0, 0};
-    ShiftRightJam(x, kWords, 1);
-    ShiftRightJam(y, kWords, 1 + static_cast<long>(a.exponent) - b.exponent);
+    // Bit 318 has the weight 2^a.exponent; bit 319 takes the carry of a sum.
+    std::uint64_t y[kSumWords] = {b.high, b.low, 0, 0, 0};
+    x[0] = a.high;
+    x[1] = a.low;
+    x[2] = x[3] = x[4] = 0;
+    ShiftRightJam(x, kSumWords, 1);
+    ShiftRightJam(y, kSumWords, 1 + static_cast<long>(a.exponent) - b.exponent);
     if (a.sign == b.sign || IsZero(b))
-        AddTo(x, y, kWords);
+        AddTo(x, y, kSumWords);
     else
-        SubtractFrom(x, y, kWords);
-    int zeros = LeadingZeros(x, kWords);
-    if (zeros == 64 * kWords)
-        return Extended::Bits(false, 0, 0);
-    ShiftLeft(x, kWords, zeros);
+        SubtractFrom(x, y, kSumWords);
+    int zeros = LeadingZeros(x, kSumWords);
+    if (zeros == 64 * kSumWords)
+        return false;
+    ShiftLeft(x, kSumWords, zeros);
+    sign = a.sign;
+    exponent = a.exponent + 1 - zeros;
+    return true;
+}
+
+Extended RoundedWindow(bool sign, int exponent, const std::uint64_t* x)
+{
     std::uint64_t below = (x[2] | x[3] | x[4]) != 0 ? 1 : 0;
-    return Rounded(a.sign, a.exponent + 1 - zeros, x[0], x[1] | below);
+    return Rounded(sign, exponent, x[0], x[1] | below);
+}
+
+}  // namespace
+
+Extended RoundedSum(const Wide& a, const Wide& b)
+{
+    if (IsZero(a) && IsZero(b))
+        return Extended::Bits(a.sign && b.sign, 0, 0);
+    std::uint64_t x[kSumWords];
+    bool sign = false;
+    int exponent = 0;
+    if (!SumWindow(a, b, x, sign, exponent))
+        return Extended::Bits(false, 0, 0);
+    return RoundedWindow(sign, exponent, x);
+}
+
+bool SurelyRoundedSum(const Wide& a, const Wide& b, int errorBits, Extended& result)
+{
+    std::uint64_t x[kSumWords];
+    bool sign = false;
+    int exponent = 0;
+    // A zero sum is exact.
+    if (!SumWindow(a, b, x, sign, exponent)) {
+        result = RoundedSum(a, b);
+        return true;
+    }
+    if (!RoundsSurely(x, kSumWords, exponent, errorBits))
+        return false;
+    result = RoundedWindow(sign, exponent, x);
+    return true;
 }

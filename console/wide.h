@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "extended.h"
+#include "multiword.h"
 
 struct Wide {
     bool sign = false;
@@ -18,20 +19,8 @@ struct Wide {
     std::uint64_t low = 0;
 };
 
-struct Product {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-// The 128-bit product, from 32-bit halves: no wider integer type is
-// portable to every compiler we build with.
-inline Product Multiply64(std::uint64_t a, std::uint64_t b)
-{
-    const std::uint64_t mask = 0xFFFFFFFF;
-    std::uint64_t a0 = a & mask, a1 = a >> 32, b0 = b & mask, b1 = b >> 32;
-    std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & mask)};
-}
+using multiword::Multiply64;
+using multiword::Product;
 
 bool IsZero(const Wide& a);
 Wide WideFromInt(std::int64_t value);
@@ -62,3 +51,8 @@ std::int64_t NearestInt(const Wide& a);
 // 2^-190 of a in magnitude (or the other way round); a smaller operand only
 // marks the sum inexact, which is all it can change.
 Extended RoundedSum(const Wide& a, const Wide& b);
+
+// As RoundedSum, when a + b, off the true value by at most 2^-errorBits of
+// it, is far enough from a midpoint between two neighbours of the format
+// that the true value rounds to the same one; false when it is not.
+bool SurelyRoundedSum(const Wide& a, const Wide& b, int errorBits, Extended& result);

@@ -2,6 +2,8 @@
 
 #include "extended_parts.h"
 #include "wide.h"
+#include "xmath_reduce.h"
+#include "xmath_slow.h"
 #include "xmath_tables.h"
 
 // Each function reduces its argument, sums a series in the 128-bit Wide
@@ -16,11 +18,9 @@
 // - ln: the tail to 2^-126.8 of itself with |tail| <= 0.18 |u| for k = 0,
 //   and to 2^-126.5 of y (|y| >= 0.34) for k != 0.
 // So a result can be misrounded only when the true value lies within
-// 2^-124 |y| of a midpoint between two neighbours of the format. Where the
-// value is nearly a short binary fraction (exp, cos near 0: 1 + x, 1 - x^2/2;
-// sin near 0: x - x^3/6; ln near 1: u - u^2/2) the head holds that fraction
-// exactly and the error is relative to the small tail, so these cases,
-// which come within 2^-130 of a midpoint, round right as well.
+// 2^-124 |y| of a midpoint between two neighbours of the format. The
+// rounding test finds those sums, and the slow path computes them again
+// with more bits, as often as it takes.
 
 namespace {
 
@@ -113,13 +113,29 @@ struct Split {
     Wide tail;
 };
 
-Extended RoundedSplit(Split s, bool negative)
+// The fast sum errs by 2^-124 of the true value; the rounding test allows
+// for twice that, and for the rounding of the sum itself (b jammed where it
+// lies more than 2^-190 below a).
+constexpr int kFastErrorBits = 122;
+
+using Slow = Extended (*)(Extended);
+
+// head + tail rounded once when that rounding is sure; else x the slow way.
+Extended Surely(const Wide& head, const Wide& tail, Slow slow, Extended x)
+{
+    Extended result;
+    if (!XmathSlowPathForced && SurelyRoundedSum(head, tail, kFastErrorBits, result))
+        return result;
+    return slow(x);
+}
+
+Extended RoundedSplit(Split s, bool negative, Slow slow, Extended x)
 {
     if (negative) {
         s.head = -s.head;
         s.tail = -s.tail;
     }
-    return RoundedSum(s.head, s.tail);
+    return Surely(s.head, s.tail, slow, x);
 }
 
 // sin r = r + r^3 (-1/6 + r^2/120 - ...) for |r| <= pi/4.
@@ -141,40 +157,10 @@ struct Reduced {
     int quadrant;  // |x| = r + quadrant * pi/2 modulo 2 pi
 };
 
-// Bit `position` of a big-endian integer of `count` words.
-bool BitOf(const std::uint64_t* words, int count, int position)
-{
-    int word = count - 1 - position / 64;
-    return word >= 0 && ((words[word] >> (position % 64)) & 1) != 0;
-}
-
-// Clears the bits from `position` up.
-void ClearFrom(std::uint64_t* words, int count, int position)
-{
-    for (int i = 0; i < count; ++i) {
-        int lowest = 64 * (count - 1 - i);
-        if (position <= lowest)
-            words[i] = 0;
-        else if (position < lowest + 64)
-            words[i] &= (std::uint64_t{1} << (position - lowest)) - 1;
-    }
-}
-
-void Negate(std::uint64_t* words, int count)
-{
-    bool carry = true;
-    for (int i = count - 1; i >= 0; --i) {
-        words[i] = ~words[i] + carry;
-        carry = carry && words[i] == 0;
-    }
-}
-
-// |x| reduced by pi/2 (Payne and Hanek). With x = m 2^q, x 2/pi modulo 4
-// needs the bits of 2/pi from the weight 2^(1-q-64) down: the earlier ones
-// give multiples of 4. Eight words from there give a product whose part
-// below the point is exact to 2^-320, while no extended value comes nearer
-// to a multiple of pi/2 than about 2^-76 (the test searching every binade
-// by continued fractions finds none), so r keeps its 128 bits.
+// |x| reduced by pi/2. Eight words of 2/pi give a product whose part below
+// the point is exact to 2^-320, while no extended value comes nearer to a
+// multiple of pi/2 than about 2^-76 (the test searching every binade by
+// continued fractions finds none), so r keeps its 128 bits.
 Reduced ReducedByHalfPi(Extended x)
 {
     Wide w = WideFromExtended(x);
@@ -182,38 +168,11 @@ Reduced ReducedByHalfPi(Extended x)
     if (w.exponent < -1)
         return {w, 0};
     constexpr int kWords = 8;
-    const std::uint64_t m = x.significand;  // normal: |x| >= 1/2
-    const int q = x.exponent - Extended::kBias - 63;
-    const int first = q >= 128 ? q / 64 - 1 : 0;
-    // x 2/pi = product 2^(t - 64 kWords) modulo 4.
-    const int t = q - 64 * first;
-    std::uint64_t product[kWords + 1] = {};
-    for (int i = kWords - 1; i >= 0; --i) {
-        Product p = Multiply64(m, kTwoOverPi[first + i]);
-        std::uint64_t parts[2] = {p.high, p.low};
-        for (int j = 1; j >= 0; --j) {
-            int at = i + j;
-            std::uint64_t add = parts[j];
-            while (add != 0 && at >= 0) {
-                product[at] += add;
-                add = product[at] < add ? 1 : 0;
-                --at;
-            }
-        }
-    }
-    const int point = 64 * kWords - t;  // the bit of weight 1
-    int quadrant = BitOf(product, kWords + 1, point) + 2 * BitOf(product, kWords + 1, point + 1);
-    bool upper_half = BitOf(product, kWords + 1, point - 1);
-    ClearFrom(product, kWords + 1, point);
-    if (upper_half) {
-        // Take the fraction f - 1 instead, of magnitude at most 1/2.
-        Negate(product, kWords + 1);
-        ClearFrom(product, kWords + 1, point);
-        ++quadrant;
-    }
-    Wide fraction = WideFromInteger(product, kWords + 1, -point);
-    fraction.sign = upper_half;
-    return {fraction * Constant().half_pi, quadrant % 4};
+    std::uint64_t product[kWords + 1];
+    HalfPiFraction f = TimesTwoOverPi(x, kWords, product);
+    Wide fraction = WideFromInteger(product, kWords + 1, -f.point);
+    fraction.sign = f.negative;
+    return {fraction * Constant().half_pi, f.quadrant};
 }
 
 // The arguments of sin and cos that need no reduction: a NaN is passed on,
@@ -248,7 +207,7 @@ Extended Sin(Extended x)
         return special;
     Reduced reduced = ReducedByHalfPi(x);
     Split s = reduced.quadrant % 2 == 0 ? SinOfReduced(reduced.r) : CosOfReduced(reduced.r);
-    return RoundedSplit(s, (reduced.quadrant >= 2) != x.sign);
+    return RoundedSplit(s, (reduced.quadrant >= 2) != x.sign, SlowSin, x);
 }
 
 Extended Cos(Extended x)
@@ -258,7 +217,7 @@ Extended Cos(Extended x)
         return special;
     Reduced reduced = ReducedByHalfPi(x);
     Split s = reduced.quadrant % 2 == 0 ? CosOfReduced(reduced.r) : SinOfReduced(reduced.r);
-    return RoundedSplit(s, reduced.quadrant == 1 || reduced.quadrant == 2);
+    return RoundedSplit(s, reduced.quadrant == 1 || reduced.quadrant == 2, SlowCos, x);
 }
 
 // e^x = 2^n e^r with n the integer nearest to x / ln 2 and r = x - n ln 2,
@@ -291,7 +250,7 @@ Extended Exp(Extended x)
     Wide r = (w - nw * c.ln2_head) - nw * c.ln2_tail;
     Wide tail = r + r * r * Horner(c.exp, kExpTerms, r);
     int power = static_cast<int>(n);
-    return RoundedSum(Scaled(WideFromInt(1), power), Scaled(tail, power));
+    return Surely(Scaled(WideFromInt(1), power), Scaled(tail, power), SlowExp, x);
 }
 
 // ln x = k ln 2 + ln m with m in [sqrt(1/2), sqrt 2], and with u = m - 1,
@@ -332,7 +291,7 @@ Extended Ln(Extended x)
     Wide s2 = s * s;
     Wide tail = Scaled(s * s2, 1) * Horner(c.atanh, kAtanhTerms, s2) - u * s;
     if (k == 0)
-        return RoundedSum(u, tail);
+        return Surely(u, tail, SlowLn, x);
     Wide kw = WideFromInt(k);
-    return RoundedSum(kw * c.ln2_head, (u + tail) + kw * c.ln2_tail);
+    return Surely(kw * c.ln2_head, (u + tail) + kw * c.ln2_tail, SlowLn, x);
 }

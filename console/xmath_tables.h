@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
-// 2/pi to 16896 bits: the reduction of the largest arguments, below
-// 2^16384, reads it to bit 16768.
-constexpr int kTwoOverPiWords = 264;
+// 2/pi to 17920 bits: the reduction of the largest arguments, below
+// 2^16384, reads it from bit 16256 on, 21 words at the slow path's highest
+// precision.
+constexpr int kTwoOverPiWords = 280;
 extern const std::uint64_t kTwoOverPi[kTwoOverPiWords];
 
-constexpr int kConstantWords = 4;
+// 1280 bits, for the slow path's 1024 and the head and tail of ln 2.
+constexpr int kConstantWords = 20;
 extern const std::uint64_t kPiOverFour[kConstantWords];
 extern const std::uint64_t kLn2[kConstantWords];

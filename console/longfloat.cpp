@@ -1,0 +1,180 @@
+#include "longfloat.h"
+
+#include <utility>
+
+#include "multiword.h"
+#include "rounding_margin.h"
+
+namespace {
+
+// Room for a product of two operands of the most words, and a guard word.
+constexpr int kScratchWords = 2 * kLongMostWords + 2;
+
+// z[0..count) normalized, its top bit (the bit 64 count - 1) having the
+// weight 2^top, truncated to `words` words.
+LongFloat Packed(bool sign, const std::uint64_t* z, int count, long top, int words)
+{
+    LongFloat r;
+    r.words = words;
+    r.sign = sign;
+    std::uint64_t scratch[kScratchWords] = {};
+    for (int i = 0; i < count && i < kScratchWords; ++i)
+        scratch[i] = z[i];
+    const int n = count < kScratchWords ? count : kScratchWords;
+    const int zeros = multiword::LeadingZeros(scratch, n);
+    if (zeros == 64 * n)
+        return r;
+    multiword::ShiftLeft(scratch, n, zeros);
+    for (int i = 0; i < words; ++i)
+        r.m[i] = i < n ? scratch[i] : 0;
+    r.exponent = top - zeros;
+    return r;
+}
+
+bool MagnitudeLess(const LongFloat& a, const LongFloat& b)
+{
+    if (IsZero(a) || IsZero(b))
+        return IsZero(a) && !IsZero(b);
+    if (a.exponent != b.exponent)
+        return a.exponent < b.exponent;
+    return multiword::Compare(a.m, b.m, a.words) < 0;
+}
+
+}  // namespace
+
+bool IsZero(const LongFloat& a)
+{
+    return multiword::IsZero(a.m, a.words);
+}
+
+LongFloat LongFromInt(std::int64_t value, int words)
+{
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                              : static_cast<std::uint64_t>(value);
+    return Packed(value < 0, &magnitude, 1, 63, words);
+}
+
+LongFloat LongFromExtended(Extended x, int words)
+{
+    // A denormal (and a pseudo-denormal) has the weight of the least exponent.
+    const int biased = x.exponent == 0 ? 1 : x.exponent;
+    return Packed(x.sign, &x.significand, 1, biased - Extended::kBias, words);
+}
+
+LongFloat LongFromInteger(const std::uint64_t* z, int count, long power, int words)
+{
+    return Packed(false, z, count, 64L * count - 1 + power, words);
+}
+
+LongFloat LongFromFraction(const std::uint64_t* z, int count, int first, int last, int words)
+{
+    std::uint64_t part[kScratchWords] = {};
+    const int n = count < kScratchWords ? count : kScratchWords;
+    for (int i = 0; i < n; ++i) {
+        part[i] = z[i];
+        for (int b = 0; b < 64; ++b) {
+            const int position = 64 * i + b;
+            if (position < first || (last > 0 && position >= last))
+                part[i] &= ~(std::uint64_t{1} << (63 - b));
+        }
+    }
+    return Packed(false, part, n, -1, words);
+}
+
+LongFloat operator-(LongFloat a)
+{
+    a.sign = !a.sign;
+    return a;
+}
+
+LongFloat operator+(const LongFloat& first, const LongFloat& second)
+{
+    if (IsZero(first))
+        return second;
+    if (IsZero(second))
+        return first;
+    const LongFloat* a = &first;
+    const LongFloat* b = &second;
+    if (MagnitudeLess(*a, *b))
+        std::swap(a, b);
+    const int n = a->words;
+    // A word above for the carry and one below as a guard: a sum that
+    // cancels keeps every bit of b's that stays within P bits of it.
+    std::uint64_t x[kLongMostWords + 2] = {};
+    std::uint64_t y[kLongMostWords + 2] = {};
+    for (int i = 0; i < n; ++i) {
+        x[i + 1] = a->m[i];
+        y[i + 1] = b->m[i];
+    }
+    multiword::ShiftRightJam(y, n + 2, a->exponent - b->exponent);
+    if (a->sign == b->sign)
+        multiword::AddTo(x, y, n + 2);
+    else
+        multiword::SubtractFrom(x, y, n + 2);
+    return Packed(a->sign, x, n + 2, a->exponent + 64, n);
+}
+
+LongFloat operator-(const LongFloat& a, const LongFloat& b)
+{
+    return a + -b;
+}
+
+LongFloat operator*(const LongFloat& a, const LongFloat& b)
+{
+    const int n = a.words;
+    if (IsZero(a) || IsZero(b)) {
+        LongFloat zero;
+        zero.words = n;
+        return zero;
+    }
+    std::uint64_t product[2 * kLongMostWords];
+    multiword::Multiply(a.m, n, b.m, n, product);
+    return Packed(a.sign != b.sign, product, 2 * n, a.exponent + b.exponent + 1, n);
+}
+
+LongFloat operator/(const LongFloat& a, const LongFloat& b)
+{
+    const int n = a.words;
+    if (IsZero(a))
+        return a;
+    // floor(A 2^(steps - 1) / B), with A / B in (1/2, 2): steps bits at the
+    // most, in the n + 1 words.
+    const int steps = 64 * n + 2;
+    std::uint64_t remainder[kLongMostWords + 1] = {};
+    std::uint64_t divisor[kLongMostWords + 1] = {};
+    std::uint64_t quotient[kLongMostWords + 1] = {};
+    for (int i = 0; i < n; ++i) {
+        remainder[i + 1] = a.m[i];
+        divisor[i + 1] = b.m[i];
+    }
+    multiword::DivideBits(remainder, divisor, n + 1, quotient, steps);
+    const long top = 64L * (n + 1) - 1 - (steps - 1) + a.exponent - b.exponent;
+    return Packed(a.sign != b.sign, quotient, n + 1, top, n);
+}
+
+LongFloat Scaled(LongFloat a, long power)
+{
+    if (!IsZero(a))
+        a.exponent += power;
+    return a;
+}
+
+std::int64_t NearestInt(const LongFloat& a)
+{
+    return multiword::NearestInteger(a.sign, a.exponent, a.m[0]);
+}
+
+Extended RoundedLong(const LongFloat& a)
+{
+    if (IsZero(a))
+        return Extended::Bits(a.sign, 0, 0);
+    const bool below = !multiword::IsZero(a.m + 2, a.words - 2);
+    // Far outside the format's range either way the rounding is the same.
+    const long exponent = a.exponent < -100000 ? -100000 : a.exponent > 100000 ? 100000 : a.exponent;
+    return Rounded(a.sign, static_cast<int>(exponent), a.m[0], a.m[1] | (below ? 1 : 0));
+}
+
+bool RoundsSurely(const LongFloat& a, int errorBits)
+{
+    return IsZero(a) || RoundsSurely(a.m, a.words, a.exponent, errorBits);
+}

@@ -1,0 +1,172 @@
+// Unsigned integers of n 64-bit words, the most significant word first: the
+// one home of the shifts, sums, products and quotients that the working
+// types of the math functions are built on. Inline, since the 128-bit type
+// calls them in every operation of a function's fast path.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace multiword {
+
+struct Product {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+// The 128-bit product, from 32-bit halves: no wider integer type is
+// portable to every compiler we build with.
+inline Product Multiply64(std::uint64_t a, std::uint64_t b)
+{
+    const std::uint64_t mask = 0xFFFFFFFF;
+    std::uint64_t a0 = a & mask, a1 = a >> 32, b0 = b & mask, b1 = b >> 32;
+    std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & mask)};
+}
+
+// The integer nearest to a value below 2^62 in magnitude whose top word is
+// `high` with its top bit of weight 2^exponent: a half rounds away from zero.
+inline std::int64_t NearestInteger(bool sign, long exponent, std::uint64_t high)
+{
+    if (high == 0 || exponent < -1)
+        return 0;
+    std::uint64_t whole = exponent >= 0 ? high >> (63 - exponent) : 0;
+    whole += (high >> (62 - exponent)) & 1;
+    const std::int64_t value = static_cast<std::int64_t>(whole);
+    return sign ? -value : value;
+}
+
+inline int LeadingZeros(const std::uint64_t* m, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (m[i] != 0)
+            return 64 * i + std::countl_zero(m[i]);
+    return 64 * n;
+}
+
+inline bool IsZero(const std::uint64_t* m, int n)
+{
+    return LeadingZeros(m, n) == 64 * n;
+}
+
+// -1, 0 or 1 as a is below, equal to or above b.
+inline int Compare(const std::uint64_t* a, const std::uint64_t* b, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+// m >>= d, the bits shifted out ORed into the lowest bit, so that a
+// rounding still sees that the value lay above.
+inline void ShiftRightJam(std::uint64_t* m, int n, long d)
+{
+    if (d <= 0)
+        return;
+    bool sticky = false;
+    if (d >= 64L * n) {
+        for (int i = 0; i < n; ++i) {
+            sticky |= m[i] != 0;
+            m[i] = 0;
+        }
+        m[n - 1] = sticky;
+        return;
+    }
+    int words = static_cast<int>(d / 64), bits = static_cast<int>(d % 64);
+    for (int i = n - words; i < n; ++i)
+        sticky |= m[i] != 0;
+    for (int i = n - 1; i >= 0; --i)
+        m[i] = i >= words ? m[i - words] : 0;
+    if (bits != 0) {
+        sticky |= (m[n - 1] << (64 - bits)) != 0;
+        for (int i = n - 1; i > 0; --i)
+            m[i] = (m[i] >> bits) | (m[i - 1] << (64 - bits));
+        m[0] >>= bits;
+    }
+    if (sticky)
+        m[n - 1] |= 1;
+}
+
+// m <<= d for d below 64 n; the bits shifted out are lost.
+inline void ShiftLeft(std::uint64_t* m, int n, int d)
+{
+    int words = d / 64, bits = d % 64;
+    for (int i = 0; i < n; ++i)
+        m[i] = i + words < n ? m[i + words] : 0;
+    if (bits != 0) {
+        for (int i = 0; i + 1 < n; ++i)
+            m[i] = (m[i] << bits) | (m[i + 1] >> (64 - bits));
+        m[n - 1] <<= bits;
+    }
+}
+
+// a += b; the carry out.
+inline bool AddTo(std::uint64_t* a, const std::uint64_t* b, int n)
+{
+    bool carry = false;
+    for (int i = n - 1; i >= 0; --i) {
+        std::uint64_t sum = a[i] + b[i];
+        bool out = sum < a[i];
+        std::uint64_t with = sum + carry;
+        out |= with < sum;
+        a[i] = with;
+        carry = out;
+    }
+    return carry;
+}
+
+// a -= b for a >= b.
+inline void SubtractFrom(std::uint64_t* a, const std::uint64_t* b, int n)
+{
+    bool borrow = false;
+    for (int i = n - 1; i >= 0; --i) {
+        std::uint64_t difference = a[i] - b[i];
+        bool out = a[i] < b[i];
+        std::uint64_t with = difference - borrow;
+        out |= difference < static_cast<std::uint64_t>(borrow);
+        a[i] = with;
+        borrow = out;
+    }
+}
+
+// product[0 .. na + nb) = a[0 .. na) * b[0 .. nb), by the schoolbook rule.
+inline void Multiply(const std::uint64_t* a, int na, const std::uint64_t* b, int nb, std::uint64_t* product)
+{
+    for (int i = 0; i < na + nb; ++i)
+        product[i] = 0;
+    for (int i = na - 1; i >= 0; --i) {
+        std::uint64_t carry = 0;
+        for (int j = nb - 1; j >= 0; --j) {
+            Product p = Multiply64(a[i], b[j]);
+            std::uint64_t& into = product[i + j + 1];
+            std::uint64_t low = p.low + carry;
+            std::uint64_t high = p.high + (low < carry);
+            into += low;
+            high += into < low;
+            carry = high;
+        }
+        product[i] = carry;
+    }
+}
+
+// Restoring division, one quotient bit a step: shifts `steps` bits of
+// floor(remainder * 2^(steps - 1) / divisor) into the quotient from below
+// and leaves remainder * 2^steps less what was taken. The remainder must
+// be below twice the divisor and the divisor below 2^(64 n - 2), so that no
+// step overflows.
+inline void DivideBits(std::uint64_t* remainder, const std::uint64_t* divisor, int n, std::uint64_t* quotient,
+                       int steps)
+{
+    for (int step = 0; step < steps; ++step) {
+        bool bit = Compare(remainder, divisor, n) >= 0;
+        if (bit)
+            SubtractFrom(remainder, divisor, n);
+        ShiftLeft(quotient, n, 1);
+        quotient[n - 1] |= bit;
+        ShiftLeft(remainder, n, 1);
+    }
+}
+
+}  // namespace multiword
