@@ -11,5 +11,6 @@
 // before `end` must hold them all: 20 for any value in base 10, 16 in base
 // 16. With char b[8], WriteDigitsBackward(b + 8, 205) writes "205" into
 // b[5], b[6] and b[7] and returns b + 5; WriteDigitsBackward(b + 8, 0xA3F1,
-// 16, 8) fills b with "0000A3F1" and returns b.
+// 16, 8) fills b with "0000A3F1" and returns b. The base and the room are
+// the caller's to get right; debug builds check the base.
 char* WriteDigitsBackward(char* end, std::uint64_t value, unsigned base = 10, int minDigits = 1);

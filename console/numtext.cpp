@@ -58,7 +58,12 @@ constexpr std::int64_t kTenTo17 = 100000000000000000;
 ScaledDigits ScaledDigitsOf(Extended magnitude)
 {
     ScaledDigits result;
-    const Extended m = Scaled(magnitude, result.d);
+    // A NaN, an infinity or an encoding the unit refuses would never leave
+    // the scaling loop: it has no digits.
+    if (IsNaN(magnitude) || IsInfinite(magnitude)) {
+        return result;
+    }
+    const Extended m = Scaled(Abs(magnitude), result.d);
     char digits[19];
     WriteDigitsBackward(digits + sizeof digits, RoundedToInteger(m * Extended(kTenTo17)), 10, sizeof digits);
     result.digits.assign(digits, sizeof digits);

@@ -23,6 +23,8 @@ std::string RealText(Extended value, int width, int decimals);
 // and d is 0), and m * 10^17 rounded to 64 bits, then to an integer with
 // ties to even, as 19 digits with leading zeros. For 2^120 they are
 // "0132922799578491587" with d = 36; for 0.5, "0050000000000000000" with d = 0.
+// The sign is ignored. A NaN, an infinity, and an encoding the unit refuses
+// (an unnormal, a pseudo-NaN, a pseudo-infinity) have no digits and d = 0.
 struct ScaledDigits {
     std::string digits;
     int d = 0;

@@ -262,6 +262,9 @@ Extended TimesPower10(Extended m, int k)
     if (!IsOrdinary(m)) {
         return m * Extended(1);
     }
+    if (k < 0) {
+        return DividedByPower10(m, k < -kPowerMax ? kPowerMax : -k);
+    }
     k = k < kPowerMax ? k : kPowerMax;
     const Integral x = IntegralOf(m);
     const Big product = TimesSignificand(PowerOfFive(k), x.significand);
@@ -281,6 +284,9 @@ Extended DividedByPower10(Extended m, int k)
 {
     if (!IsOrdinary(m)) {
         return m / Extended(1);
+    }
+    if (k < 0) {
+        return TimesPower10(m, k < -kPowerMax ? kPowerMax : -k);
     }
     k = k < kPowerMax ? k : kPowerMax;
     Integral x = IntegralOf(m);
