@@ -90,6 +90,10 @@ double RoundToDouble(bool sign, int exponent, std::uint64_t significand)
 
 Extended Rounded(bool sign, int exponent, std::uint64_t high, std::uint64_t low)
 {
+    // Far outside the range every value is an infinity or a zero; held
+    // there, an exponent of any int leaves no sum below to overflow.
+    constexpr int kFar = 1 << 20;
+    exponent = exponent < -kFar ? -kFar : exponent > kFar ? kFar : exponent;
     if (high == 0) {
         if (low == 0)
             return Extended::Bits(sign, 0, 0);

@@ -52,7 +52,7 @@ extern unsigned ExtendedFlags;
 // bit. high = 0 with low = 0 is a zero of that sign. The exponent is not
 // biased: Rounded(false, 0, 1 << 63, 0) is 1. A high without its top bit is
 // shifted up first, low with it; a sticky bit in low stays below the
-// rounding position as long as high is 2 or more.
+// rounding position as long as high is 2 or more. Any int exponent is taken.
 Extended Rounded(bool sign, int exponent, std::uint64_t high, std::uint64_t low);
 
 Extended operator+(Extended a, Extended b);

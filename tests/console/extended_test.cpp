@@ -88,6 +88,10 @@ const RoundedCase kRoundedCases[] = {
     {"one and a half denormals tie to two", false, 1 - Extended::kBias - 63, 0xC000000000000000, 0,
      B(false, 0, 2), kNone},
     {"far below the denormals", true, -40000, kTop, kHalf, kMinusZero, kNone},
+    {"the largest int exponent", false, std::numeric_limits<int>::max(), kTop, 0, kPlusInf, kOvf},
+    {"the largest int exponent from low", true, std::numeric_limits<int>::max(), 0, 1, kMinusInf, kOvf},
+    {"the least int exponent", false, std::numeric_limits<int>::min(), kTop, 0, kPlusZero, kNone},
+    {"the least int exponent from low", true, std::numeric_limits<int>::min(), 0, 1, kMinusZero, kNone},
 };
 
 TEST(ExtendedFormat, RoundedRoundsOnceAndRaisesOverflow)

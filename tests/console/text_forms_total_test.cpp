@@ -51,9 +51,9 @@ const OddValue kOddValues[] = {
     {"UnnormalZero", Bits(true, 0x4000, 0), "  Nan", false},
 };
 
-class TextFormsTotal : public testing::TestWithParam<OddValue> {};
+class TotalTextForms : public testing::TestWithParam<OddValue> {};
 
-TEST_P(TextFormsTotal, EveryEntryPointReturns)
+TEST_P(TotalTextForms, EveryEntryPointReturns)
 {
     const OddValue& row = GetParam();
     const Extended x = row.value;
@@ -86,7 +86,7 @@ TEST_P(TextFormsTotal, EveryEntryPointReturns)
     ExtendedFlags = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(OddValues, TextFormsTotal, testing::ValuesIn(kOddValues),
+INSTANTIATE_TEST_SUITE_P(OddValues, TotalTextForms, testing::ValuesIn(kOddValues),
                          [](const testing::TestParamInfo<OddValue>& info) { return info.param.name; });
 
 struct EdgeToken {
@@ -109,9 +109,9 @@ const EdgeToken kEdgeTokens[] = {
     {"BeyondInteger", "2147483648"},
 };
 
-class TextFormsTotalTokens : public testing::TestWithParam<EdgeToken> {};
+class TotalTextFormsTokens : public testing::TestWithParam<EdgeToken> {};
 
-TEST_P(TextFormsTotalTokens, ConvertReturns)
+TEST_P(TotalTextFormsTokens, ConvertReturns)
 {
     const std::string token = GetParam().token;
     ExtendedFlags = 0;
@@ -126,7 +126,7 @@ TEST_P(TextFormsTotalTokens, ConvertReturns)
     ExtendedFlags = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeTokens, TextFormsTotalTokens, testing::ValuesIn(kEdgeTokens),
+INSTANTIATE_TEST_SUITE_P(EdgeTokens, TotalTextFormsTokens, testing::ValuesIn(kEdgeTokens),
                          [](const testing::TestParamInfo<EdgeToken>& info) { return info.param.name; });
 
 }  // namespace
