@@ -2,7 +2,7 @@
 // ?program=NAME, that program in a terminal.
 
 import { PROGRAMS, programNamed } from './programs.js';
-import { ensureIsolation } from './isolation.js';
+import { ensureIsolation, loadAgain, TIME_LIMIT_MS } from './isolation.js';
 
 const app = document.getElementById('app');
 
@@ -13,31 +13,56 @@ function element(tag, attributes = {}, ...children) {
   return e;
 }
 
+const NEEDS_HTTPS = 'Программы здесь не запустятся: страница открыта по обычному HTTP с другого '
+  + 'компьютера. Откройте её по адресу, который начинается с https://, или на том компьютере, '
+  + 'где она лежит, по адресу localhost.';
+
+// Browsers give the programs what they need only on HTTPS and on localhost.
+const needsHttps = () => !window.isSecureContext;
+
 function programLink(p) {
   return element('a', { href: `?program=${p.name}` }, p.name);
 }
 
+const KEYS_HELP = 'Enter отправляет строку, Backspace стирает символ, Ctrl+Z и Enter — конец ввода, '
+  + 'Ctrl+C прерывает программу, а если текст выделен — копирует его. '
+  + 'Esc, затем Tab выводит из окна программы к кнопкам.';
+
 function showList(note) {
   document.title = 'Лабораторные работы';
+  const notes = [note, needsHttps() ? NEEDS_HTTPS : null].filter(Boolean);
   const items = PROGRAMS.map((p) => element('li', {},
     programLink(p), ` — ${p.title}. `, element('span', { class: 'line' }, p.line)));
   app.replaceChildren(
     element('h1', {}, 'Лабораторные работы: пять консольных программ'),
-    ...(note ? [element('p', { class: 'note' }, note)] : []),
+    ...notes.map((n) => element('p', { class: 'note', role: 'alert' }, n)),
     element('ul', { class: 'programs' }, ...items),
     element('p', { class: 'help' },
-      'Программа работает в окне, как в консоли Windows с кодовой страницей 866: ',
-      'Enter отправляет строку, Backspace стирает символ, Ctrl+Z и Enter — конец ввода, ',
-      'Ctrl+C прерывает программу.'),
+      'Программа работает в окне, как в консоли Windows с кодовой страницей 866: ', KEYS_HELP),
   );
 }
 
+// Resolves to the compiled program, or throws an Error whose message says
+// in Russian what went wrong.
 async function compileProgram(name) {
-  const response = await fetch(`programs/${name}.wasm`);
-  if (!response.ok) throw new Error(`programs/${name}.wasm: ${response.status}`);
-  // A host that does not serve .wasm as application/wasm defeats streaming.
-  const bytes = await response.arrayBuffer();
-  return WebAssembly.compile(bytes);
+  const file = `programs/${name}.wasm`;
+  let response;
+  try {
+    response = await fetch(file);
+  } catch (e) {
+    throw new Error(`Не удалось загрузить ${file}: нет связи с сервером (${e.message}).`);
+  }
+  if (!response.ok) {
+    throw new Error(`Не удалось загрузить ${file}: сервер ответил ${response.status} ${response.statusText}.`.replace(' .', '.'));
+  }
+  try {
+    // A host that does not serve .wasm as application/wasm defeats streaming.
+    return response.headers.get('Content-Type') === 'application/wasm'
+      ? await WebAssembly.compileStreaming(response)
+      : await WebAssembly.compile(await response.arrayBuffer());
+  } catch (e) {
+    throw new Error(`Файл ${file} не удалось запустить как программу: ${e.message}`);
+  }
 }
 
 function statusText(state) {
@@ -46,64 +71,218 @@ function statusText(state) {
   return `прервана: ${state.stopped}`;
 }
 
+const ISOLATION_TROUBLE = {
+  insecure: NEEDS_HTTPS,
+  timeout: `Страница не успела подготовиться к запуску программы за ${TIME_LIMIT_MS / 1000} с. `
+    + 'Обновите её кнопкой ниже: обычно со второго раза всё работает.',
+  failed: 'Браузер не дал странице подготовиться к запуску программы. Обновите её кнопкой ниже; '
+    + 'если не поможет, откройте страницу в обычном (не приватном) окне.',
+};
+
+// The whole session as text: the scrollback and the screen, each wrapped
+// line joined again, blanks at line ends dropped.
+function sessionText(term, lineEnd) {
+  const buffer = term.buffer.active;
+  const lines = [];
+  for (let i = 0; i < buffer.length; i++) {
+    const row = buffer.getLine(i);
+    const wrapsOn = buffer.getLine(i + 1)?.isWrapped ?? false;
+    const text = row.translateToString(!wrapsOn);
+    if (row.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
+    else lines.push(text);
+  }
+  while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+  return lines.map((l) => l + lineEnd).join('');
+}
+
+async function copyText(text) {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function saveText(text, fileName) {
+  const url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
+  const a = element('a', { href: url, download: fileName });
+  a.click();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+const FONT_FAMILY = 'Consolas, "Lucida Console", "DejaVu Sans Mono", "Liberation Mono", "Courier New", monospace';
+const LARGEST_FONT = 16;
+const SMALLEST_CELL = 4; // CSS px: narrower than this the screen scrolls sideways
+const SCROLLBAR = 14;    // the terminal's own scrollbar, beside the columns
+
+// The programs lay out their screens for 80 columns: the font shrinks until
+// all of them fit the width, and the rows follow the height.
+function fitScreen(term, fit, box) {
+  const style = getComputedStyle(box);
+  const width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - SCROLLBAR;
+  const screen = box.querySelector('.xterm-screen');
+  for (let i = 0; i < 3; i++) {
+    const cell = screen.getBoundingClientRect().width / term.cols;
+    const size = term.options.fontSize;
+    const wanted = Math.min(LARGEST_FONT, Math.floor((size * width) / (cell * term.cols) * 4) / 4);
+    const smallest = Math.ceil((size * SMALLEST_CELL) / cell * 4) / 4;
+    const next = Math.max(wanted, smallest);
+    if (next === size) break;
+    term.options.fontSize = next;
+  }
+  const d = fit.proposeDimensions();
+  if (d && d.rows > 0) term.resize(term.cols, Math.max(d.rows, 10));
+}
+
+// Each piece of output is one entry of the log, which a screen reader reads
+// as it comes; a long one is cut, and only the last entries are kept.
+const SPOKEN_ENTRIES = 200;
+const SPOKEN_CHARACTERS = 2000;
+function speak(log, text) {
+  const shown = text.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '').trim();
+  if (shown === '') return;
+  const cut = shown.length > SPOKEN_CHARACTERS
+    ? `${shown.slice(0, SPOKEN_CHARACTERS)} … (ещё ${shown.length - SPOKEN_CHARACTERS} знаков; весь вывод сохраняет кнопка «Сохранить в файл»)`
+    : shown;
+  log.append(element('p', {}, cut));
+  while (log.childElementCount > SPOKEN_ENTRIES) log.firstElementChild.remove();
+}
+
+function troubleNote(text, withReload) {
+  const note = element('div', { class: 'note', role: 'alert' }, element('p', {}, text));
+  if (withReload) {
+    const reload = element('button', { type: 'button' }, 'Обновить страницу');
+    reload.addEventListener('click', loadAgain);
+    note.append(reload);
+  }
+  return note;
+}
+
 async function showProgram(p) {
   document.title = `${p.name} — ${p.title}`;
-  const status = element('span', { class: 'status', id: 'status' }, 'загрузка…');
-  const again = element('button', { type: 'button', id: 'again', hidden: '' }, 'Запустить снова');
-  const box = element('div', { class: 'terminal', id: 'terminal' });
+  const status = element('p', { class: 'status', id: 'status', role: 'status' }, 'загрузка…');
+  const again = element('button', { type: 'button', id: 'again', class: 'unseen' }, 'Запустить снова');
+  const copyAll = element('button', { type: 'button', id: 'copy-all' }, 'Копировать всё');
+  const save = element('button', { type: 'button', id: 'save' }, 'Сохранить в файл');
+  const box = element('div', { class: 'screen-box', id: 'terminal' });
+  const help = element('p', { class: 'keys', id: 'keys' }, KEYS_HELP);
+  const back = element('a', { href: './', class: 'back' }, '← все программы');
+  // What the program writes, for a screen reader: the terminal's own rows
+  // are hidden from it.
+  const spoken = element('div', { class: 'spoken', role: 'log', 'aria-label': 'Вывод программы' });
   app.replaceChildren(
     element('header', {},
-      element('a', { href: './' }, '← все программы'),
-      element('strong', {}, p.name), element('span', { class: 'title' }, p.title), status, again),
-    box);
+      back,
+      element('h1', {}, element('span', { class: 'name' }, p.name), ' ', element('span', { class: 'title' }, p.title)),
+      element('div', { class: 'bar' }, status, again, copyAll, save)),
+    box, spoken, help);
 
-  if (!(await ensureIsolation())) {
+  const isolation = await ensureIsolation();
+  if (isolation !== 'isolated') {
     status.textContent = 'не запускается';
-    box.replaceWith(element('p', { class: 'note' },
-      'Браузер не дал странице общей памяти (SharedArrayBuffer): откройте её по HTTPS ',
-      'или с localhost в браузере, где разрешены service workers.'));
+    box.replaceWith(troubleNote(ISOLATION_TROUBLE[isolation], isolation !== 'insecure'));
     return;
   }
-  const [{ Terminal }, { FitAddon }, { newSession }, module] = await Promise.all([
-    import('./vendor/xterm/xterm.mjs'), import('./vendor/xterm/addon-fit.mjs'),
-    import('./session.js'), compileProgram(p.name)]);
+  // The first run's worker loads while the program downloads.
+  let firstWorker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+  let loaded;
+  try {
+    loaded = await Promise.all([
+      import('./vendor/xterm/xterm.mjs'), import('./vendor/xterm/addon-fit.mjs'),
+      import('./session.js'), compileProgram(p.name)]);
+  } catch (e) {
+    firstWorker.terminate();
+    status.textContent = 'не запускается';
+    box.replaceWith(troubleNote(e.message, false));
+    return;
+  }
+  const [{ Terminal }, { FitAddon }, { newSession }, module] = loaded;
 
+  Terminal.strings.promptLabel = `Ввод для программы ${p.name}`;
+  Terminal.strings.tooMuchOutput = 'Вывода слишком много, чтобы прочесть его вслух: перейдите к строкам сами';
   const term = new Terminal({
     cols: 80,
     rows: 25,
     convertEol: true,
     cursorBlink: true,
-    scrollback: 1000,
-    fontFamily: 'Consolas, "Lucida Console", "DejaVu Sans Mono", "Liberation Mono", "Courier New", monospace',
-    fontSize: 16,
+    scrollback: 50000,
+    fontFamily: FONT_FAMILY,
+    fontSize: LARGEST_FONT,
     theme: { background: '#0c0c0c', foreground: '#cccccc', cursor: '#cccccc' },
   });
   const fit = new FitAddon();
   term.loadAddon(fit);
   term.open(box);
-  // The programs lay out their screens for 80 columns; only the rows follow
-  // the window.
-  const fitRows = () => {
-    const d = fit.proposeDimensions();
-    if (d && d.rows > 0) term.resize(80, Math.max(d.rows, 10));
-  };
-  fitRows();
-  window.addEventListener('resize', fitRows);
+  fitScreen(term, fit, box);
+  new ResizeObserver(() => fitScreen(term, fit, box)).observe(box);
 
+  let state = 'running';
+  let notice = null;
+  const showStatus = () => {
+    status.textContent = statusText(state) + (notice ? ` · ${notice}` : '');
+  };
+  const tell = (text) => {
+    notice = text;
+    showStatus();
+    setTimeout(() => { if (notice === text) { notice = null; showStatus(); } }, 4000);
+  };
   const session = newSession({
     term, module, name: p.name,
-    onState: (state) => {
-      status.textContent = statusText(state);
-      again.hidden = state === 'running';
-      window.labs.state = state;
+    spawn: () => {
+      const w = firstWorker ?? new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+      firstWorker = null;
+      return w;
+    },
+    onOutput: (text) => speak(spoken, text),
+    onState: (s) => {
+      state = s;
+      showStatus();
+      again.classList.toggle('unseen', s === 'running');
+      window.labs.state = s;
     },
   });
+
+  // Keys the page takes before the terminal: Ctrl+C over a selection
+  // copies it, as a console window does; Esc and then Tab leave the
+  // terminal, and so does Tab alone once nothing reads from it.
+  let afterEscape = false;
+  term.attachCustomKeyEventHandler((e) => {
+    if (e.type !== 'keydown' || ['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) return true;
+    const escaped = afterEscape;
+    afterEscape = e.key === 'Escape';
+    if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && (escaped || !session.isRunning())) {
+      e.preventDefault();
+      (e.shiftKey ? save : back).focus();
+      return false;
+    }
+    if (e.ctrlKey && !e.altKey && !e.metaKey && e.code === 'KeyC' && term.hasSelection()) {
+      e.preventDefault();
+      const text = term.getSelection();
+      term.clearSelection();
+      copyText(text).then((ok) => tell(ok ? 'выделенное скопировано' : 'скопировать не удалось'));
+      return false;
+    }
+    return true;
+  });
+
   again.addEventListener('click', () => { session.start(); term.focus(); });
+  copyAll.addEventListener('click', async () => {
+    tell(await copyText(sessionText(term, '\n')) ? 'весь сеанс скопирован' : 'скопировать не удалось');
+  });
+  save.addEventListener('click', () => {
+    saveText(sessionText(term, '\r\n'), `${p.name}.txt`);
+    tell(`сеанс сохранён в ${p.name}.txt`);
+  });
   // For the browser test, and anyone curious: what the page knows of the run.
   window.labs = { term, stdinLog: session.stdinLog, state: null, reading: session.isReading };
   session.start();
   term.focus();
 }
+
+// A new build of the page is a new service worker: look for one on every
+// visit, so that the next visit shows it.
+navigator.serviceWorker?.getRegistration().then((r) => r?.update()).catch(() => {});
 
 const name = new URLSearchParams(location.search).get('program');
 if (name === null) showList();

@@ -1,6 +1,7 @@
 // A plain static file server on the loopback interface: files only, with a
-// content type and a length, and none of the isolation headers (the page
-// arranges its isolation itself). The browser test starts one on an
+// content type, a length and the validators a static host sends (ETag and
+// Last-Modified, answered with 304 when the browser's copy is current), and
+// none of the isolation headers (the page arranges its isolation itself). The browser test starts one on an
 // ephemeral port; `node web/serve.mjs DIR [PORT]` serves DIR by hand.
 
 import http from 'node:http';
@@ -31,26 +32,58 @@ async function fileFor(root, urlPath) {
   }
 }
 
-// Resolves to { url, served, close() }; `served` lists every response as
-// { path, bytes }.
+// The validators of a file: a weak ETag of its size and time, and the time.
+function validators(stat) {
+  return {
+    etag: `W/"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`,
+    modified: new Date(Math.floor(stat.mtimeMs / 1000) * 1000),
+  };
+}
+
+// Whether the request's conditions say the browser holds this very file.
+function isCurrent(req, { etag, modified }) {
+  const match = req.headers['if-none-match'];
+  if (match !== undefined) return match.split(',').some((t) => t.trim() === etag || t.trim() === '*');
+  const since = Date.parse(req.headers['if-modified-since'] ?? '');
+  return !Number.isNaN(since) && modified.getTime() <= since;
+}
+
+// Resolves to { url, served, hold, release(), close() }; `served` lists
+// every response as { path, status, bytes } (bytes of the body). A request
+// for a path in the set `hold` gets no answer until release(), as from a
+// server that hangs.
 export function startServer(rootDir, port = 0) {
   const root = path.resolve(rootDir);
   const served = [];
+  const hold = new Set();
+  let held = [];
   const server = http.createServer(async (req, res) => {
     const urlPath = new URL(req.url, 'http://x').pathname;
+    if (hold.has(urlPath)) await new Promise((go) => held.push(go));
     const file = req.method === 'GET' || req.method === 'HEAD' ? await fileFor(root, urlPath) : null;
     if (!file) {
       res.writeHead(404, { 'Content-Type': 'text/plain' });
       res.end('not found\n');
+      served.push({ path: urlPath, status: 404, bytes: 10 });
+      return;
+    }
+    const stat = await fs.stat(file);
+    const tags = validators(stat);
+    const headers = { ETag: tags.etag, 'Last-Modified': tags.modified.toUTCString() };
+    if (isCurrent(req, tags)) {
+      res.writeHead(304, headers);
+      res.end();
+      served.push({ path: urlPath, status: 304, bytes: 0 });
       return;
     }
     const body = await fs.readFile(file);
     res.writeHead(200, {
+      ...headers,
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
       'Content-Length': body.length,
     });
     res.end(req.method === 'HEAD' ? undefined : body);
-    served.push({ path: urlPath, bytes: body.length });
+    served.push({ path: urlPath, status: 200, bytes: req.method === 'HEAD' ? 0 : body.length });
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
@@ -58,6 +91,8 @@ export function startServer(rootDir, port = 0) {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
         served,
+        hold,
+        release: () => { hold.clear(); held.forEach((go) => go()); held = []; },
         close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
       });
     });

@@ -12,9 +12,11 @@ const CYAN = '\x1b[96m';
 const PLAIN = '\x1b[0m';
 const CTRL_C = '\x03';
 
-// `term` is an xterm.js Terminal; `module` the compiled program;
-// `onState(state)` hears of 'running', {exit: code} and {stopped: text}.
-export function newSession({ term, module, name, onState }) {
+// `term` is an xterm.js Terminal; `module` the compiled program; `spawn()`
+// gives the worker of a run; `onOutput(text)` hears what the program
+// writes; `onState(state)` hears of 'running', {exit: code} and
+// {stopped: text}.
+export function newSession({ term, module, name, spawn, onOutput, onState }) {
   const screen = {
     cols: term.cols,
     column: () => term.buffer.active.cursorX,
@@ -35,6 +37,7 @@ export function newSession({ term, module, name, onState }) {
   function show(fd, bytes) {
     const text = decode866(bytes);
     term.write(fd === 2 ? RED + text + PLAIN : text);
+    onOutput(text);
   }
 
   // Feeds the waiting program: the rest of the last line first, else the
@@ -102,7 +105,7 @@ export function newSession({ term, module, name, onState }) {
     wanting = false;
     running = true;
     ended = false;
-    worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+    worker = spawn();
     worker.onmessage = onMessage;
     worker.onerror = (e) => {
       e.preventDefault();
@@ -130,5 +133,5 @@ export function newSession({ term, module, name, onState }) {
   term.onData(onData);
   // Whether the program waits in a read with nothing typed ahead for it.
   const isReading = () => running && wanting && keys.length === 0 && unread.length === 0 && !pumping;
-  return { start, stdinLog, isReading };
+  return { start, stdinLog, isReading, isRunning: () => running };
 }

@@ -6,8 +6,10 @@
 // [state, length] and a byte area behind it. This worker sets the state to
 // WANT, tells the page, and sleeps; the page puts bytes in the area, sets the
 // length and the state READY, and wakes it.
+//
+// The build bundles this module with the parts of the WASI shim it uses.
 
-import { WASI, WASIProcExit, Fd, wasi } from './vendor/browser_wasi_shim/index.js';
+import { WASI, WASIProcExit, Fd, wasi } from '@bjorn3/browser_wasi_shim';
 import { IDLE, WANT, READY, HEADER_BYTES } from './channel.js';
 
 let state;
@@ -15,6 +17,7 @@ let area;
 let pending = new Uint8Array(0); // bytes of the page's last line not yet read
 
 function waitForBytes() {
+  sendOutput();
   Atomics.store(state, 0, WANT);
   postMessage({ type: 'want' });
   Atomics.wait(state, 0, WANT);
@@ -35,13 +38,38 @@ class ConsoleInput extends Fd {
   fd_fdstat_get() { return consoleStat(wasi.RIGHTS_FD_READ); }
 }
 
+// Output goes to the page in batches: a program that writes each number on
+// its own would otherwise send the page a message for each. A batch goes
+// when it has waited a frame's time, when it is large, before a read blocks,
+// and at the end, and output to the other descriptor sends it first.
+const BATCH_MS = 16;
+const BATCH_BYTES = 1 << 16;
+let batch = { fd: 0, parts: [], bytes: 0, since: 0 };
+
+function sendOutput() {
+  if (batch.bytes === 0) return;
+  const bytes = new Uint8Array(batch.bytes);
+  let at = 0;
+  for (const part of batch.parts) { bytes.set(part, at); at += part.length; }
+  postMessage({ type: 'output', fd: batch.fd, bytes }, [bytes.buffer]);
+  batch = { fd: 0, parts: [], bytes: 0, since: 0 };
+}
+
+function queueOutput(fd, data) {
+  if (batch.bytes > 0 && batch.fd !== fd) sendOutput();
+  if (batch.bytes === 0) batch.since = performance.now();
+  batch.fd = fd;
+  batch.parts.push(data);
+  batch.bytes += data.length;
+  if (batch.bytes >= BATCH_BYTES || performance.now() - batch.since >= BATCH_MS) sendOutput();
+}
+
 class ConsoleOutput extends Fd {
   constructor(fd) { super(); this.fd = fd; }
   fd_fdstat_get() { return consoleStat(wasi.RIGHTS_FD_WRITE); }
   fd_write(data) {
-    const length = data.byteLength; // the transfer below empties `data`
-    postMessage({ type: 'output', fd: this.fd, bytes: data }, [data.buffer]);
-    return { ret: wasi.ERRNO_SUCCESS, nwritten: length };
+    queueOutput(this.fd, data);
+    return { ret: wasi.ERRNO_SUCCESS, nwritten: data.length };
   }
 }
 
@@ -71,7 +99,8 @@ async function run({ module, name, channel }) {
   state = new Int32Array(channel, 0, 2);
   area = new Uint8Array(channel, HEADER_BYTES);
   const fds = [new ConsoleInput(), new ConsoleOutput(1), new ConsoleOutput(2)];
-  const shim = new WASI([`${name}.wasm`], [], fds);
+  // The shim logs every call unless told not to.
+  const shim = new WASI([`${name}.wasm`], [], fds, { debug: false });
   const shimRead = shim.wasiImport.fd_read;
   let instance;
   shim.wasiImport.fd_read = (fd, iovs, len, nread) =>
@@ -79,8 +108,11 @@ async function run({ module, name, channel }) {
       : shimRead(fd, iovs, len, nread);
   instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: shim.wasiImport });
   try {
-    postMessage({ type: 'exit', code: shim.start(instance) });
+    const code = shim.start(instance);
+    sendOutput();
+    postMessage({ type: 'exit', code });
   } catch (e) {
+    sendOutput();
     const code = e instanceof WASIProcExit ? e.code : null;
     postMessage(code === null ? { type: 'crash', message: String(e) } : { type: 'exit', code });
   }

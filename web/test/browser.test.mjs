@@ -13,69 +13,32 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import os from 'node:os';
-import puppeteer from 'puppeteer-core';
 import { startServer } from '../serve.mjs';
 import { screenRows, screenDifference } from './screen.mjs';
 import { SESSIONS, endLine } from './sessions.mjs';
+import { pageOrSkip, launchChromium, freshPage as newPage, WAIT_MS } from './chromium.mjs';
 
-const root = process.env.LABS_WEB_ROOT;
-const shots = process.env.LABS_WEB_SHOTS || path.join(os.tmpdir(), 'labs-web-test');
-const WAIT_MS = 20000;
-
-function onPath(name) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    const file = path.join(dir, name);
-    try { fs.accessSync(file, fs.constants.X_OK); return file; } catch { /* next */ }
-  }
-  return null;
-}
-
-const chromium = process.env.CHROMIUM || onPath('chromium');
-if (!chromium) {
-  console.log('chromium is not on PATH: the browser test is skipped');
-  process.exit(77);
-}
-if (!root || !fs.existsSync(path.join(root, 'index.html'))) {
-  console.error(`LABS_WEB_ROOT=${root}: no page there`);
-  process.exit(1);
-}
+const { root, shots } = pageOrSkip();
 
 let server;
-let browser;
-let profile;
+let chromium;
 const figures = [];
 
 before(async () => {
   fs.mkdirSync(shots, { recursive: true });
   server = await startServer(root);
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'labs-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({
-    executablePath: chromium, headless: true, args, defaultViewport: { width: 1000, height: 980 },
-  });
+  chromium = await launchChromium();
 });
 
 after(async () => {
-  await browser?.close();
+  await chromium?.close();
   await server?.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
   for (const line of figures) console.log(line);
 });
 
 // A page in a context of its own, so that each session loads the page as a
 // first visit does (its service worker included).
-async function freshPage() {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  return { page, errors, close: () => context.close() };
-}
+const freshPage = () => newPage(chromium.browser);
 
 async function lastRow(page) {
   const rows = await screenRows(page);

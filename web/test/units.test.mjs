@@ -1,8 +1,12 @@
-// The page's pieces that need no browser: the code page both ways, and how
-// the terminal's input splits into keys.
+// The page's pieces that need no browser: the code page both ways, how
+// the terminal's input splits into keys, and the file server's validators.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { startServer } from '../serve.mjs';
 import { encode866, decode866, echoOf } from '../cp866.js';
 import { splitKeys, CLEAR_LINE } from '../keys.js';
 
@@ -43,4 +47,41 @@ test('input splits into keys: one Enter per line end, escape sequences dropped',
     ['\x7f\x1a', ['\x7f', '\x1a']],
   ];
   for (const [data, keys] of cases) assert.deepEqual(splitKeys(data), keys, JSON.stringify(data));
+});
+
+test('the file server sends validators and answers 304 while the file is unchanged', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'labs-serve-'));
+  fs.writeFileSync(path.join(dir, 'a.js'), 'one');
+  const server = await startServer(dir);
+  const get = (headers = {}) => fetch(`${server.url}a.js`, { headers });
+  try {
+    const first = await get();
+    assert.equal(first.status, 200);
+    assert.equal(await first.text(), 'one');
+    const etag = first.headers.get('etag');
+    const modified = first.headers.get('last-modified');
+    assert.ok(etag && modified);
+    const cases = [
+      [{ 'If-None-Match': etag }, 304],
+      [{ 'If-None-Match': `"other", ${etag}` }, 304],
+      [{ 'If-None-Match': '"other"' }, 200],
+      [{ 'If-Modified-Since': modified }, 304],
+      [{ 'If-Modified-Since': new Date(Date.parse(modified) - 1000).toUTCString() }, 200],
+      // An ETag that differs wins over a date that matches.
+      [{ 'If-None-Match': '"other"', 'If-Modified-Since': modified }, 200],
+    ];
+    for (const [headers, status] of cases) {
+      const r = await get(headers);
+      assert.equal(r.status, status, JSON.stringify(headers));
+      assert.equal((await r.text()).length, status === 304 ? 0 : 3);
+    }
+    // A new file under the same name is a new ETag.
+    fs.writeFileSync(path.join(dir, 'a.js'), 'two!');
+    const changed = await get({ 'If-None-Match': etag });
+    assert.equal(changed.status, 200);
+    assert.notEqual(changed.headers.get('etag'), etag);
+  } finally {
+    await server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
