@@ -13,9 +13,9 @@ function element(tag, attributes = {}, ...children) {
   return e;
 }
 
-const NEEDS_HTTPS = 'Программы здесь не запустятся: страница открыта по обычному HTTP с другого '
-  + 'компьютера. Откройте её по адресу, который начинается с https://, или на том компьютере, '
-  + 'где она лежит, по адресу localhost.';
+const NEEDS_HTTPS = 'Программы здесь не запустятся: страница открыта по обычному HTTP, а браузер '
+  + 'запускает их только по защищённому адресу. Откройте её по адресу, который начинается '
+  + 'с https://, или на том компьютере, где она лежит, по адресу http://localhost.';
 
 // Browsers give the programs what they need only on HTTPS and on localhost.
 const needsHttps = () => !window.isSecureContext;
