@@ -32,6 +32,7 @@ cmake --build "$wasm" -j"$jobs" --target web_page
 echo "the page: $(find "$wasm/web" -type f | wc -l) files, $(find "$wasm/web" -type f -printf "%s\n" | awk "{s += \$1} END {print s}") bytes in $wasm/web"
 
 started=$(date +%s)
-# Verbose, so that the figures the test measures are in the log.
-ctest --test-dir "$wasm" -L web --output-on-failure -V
+# Verbose, so that the figures the tests measure are in the log; the tests
+# run side by side, each with its own server and browser.
+ctest --test-dir "$wasm" -L web --output-on-failure -V -j3
 echo "the browser test took $(( $(date +%s) - started )) s; screenshots in $wasm/web-test/"
