@@ -1,8 +1,9 @@
-// cp866tty PROGRAM [ARGUMENT...]
+// cp866tty [--] PROGRAM [ARGUMENT...]
 // Runs a console program that talks code page 866 on a pseudo-terminal of
 // its own and relays between it and a UTF-8 terminal (or pipes), recoding
-// both ways. Ends with the program's exit code, 128 + the signal's number
-// when a signal ended it.
+// both ways. On a terminal the relay edits the line being typed as a
+// console window does and hands the program the finished line. Ends with
+// the program's exit code, 128 + the signal's number when a signal ended it.
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -12,13 +13,16 @@
 #include <poll.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "cp866.h"
+#include "line_keys.h"
 #include "program_pty.h"
 #include "signals.h"
 #include "terminal.h"
+#include "terminal_line.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -43,6 +47,8 @@ struct Relay {
     std::string waiting;      // code page 866 not yet taken by the pty
     int endSignal = 0;
     Clock::time_point killAt;
+    bool editing = false;  // standard input is the user's terminal
+    TerminalLine typed;    // the line being edited there
 };
 
 static void SignalProgram(const Relay& r, int signal)
@@ -53,13 +59,6 @@ static void SignalProgram(const Relay& r, int signal)
     // Before its setsid the program is not yet a group of its own.
     if (kill(-r.program.pid, signal) != 0)
         kill(r.program.pid, signal);
-}
-
-static void PassWindowSize(const Relay& r)
-{
-    winsize size;
-    if (UserWindowSize(size))
-        ioctl(r.program.master, TIOCSWINSZ, &size);
 }
 
 static void PassEndSignal(Relay& r, int signal)
@@ -73,21 +72,6 @@ static void PassEndSignal(Relay& r, int signal)
     }
 }
 
-static void HandleSignals(Relay& r)
-{
-    DrainWake();
-    if (TakeChildChange() && !r.ended && waitpid(r.program.pid, &r.status, WNOHANG) == r.program.pid)
-        r.ended = true;
-    if (TakeResize())
-        PassWindowSize(r);
-    if (int signal = TakeEndSignal())
-        PassEndSignal(r, signal);
-    if (r.endSignal != 0 && !r.ended && Clock::now() >= r.killAt) {
-        SignalProgram(r, SIGKILL);
-        r.killAt = Clock::time_point::max();
-    }
-}
-
 static void WriteUser(Relay& r, std::string_view text)
 {
     while (!r.outputLost && !text.empty()) {
@@ -98,10 +82,37 @@ static void WriteUser(Relay& r, std::string_view text)
             pollfd out = {STDOUT_FILENO, POLLOUT, 0};
             poll(&out, 1, -1);
         } else if (n == 0 || errno != EINTR) {
-            // The user's side is gone, as when a console window is closed.
+            // The user's side is gone, as when a console window is closed: a
+            // program that stays on is ended after the grace.
             r.outputLost = true;
-            SignalProgram(r, SIGHUP);
+            PassEndSignal(r, SIGHUP);
         }
+    }
+}
+
+static void Resized(Relay& r)
+{
+    winsize size;
+    if (!UserWindowSize(size))
+        return;
+    ioctl(r.program.master, TIOCSWINSZ, &size);
+    if (r.editing && size.ws_col > 0)
+        WriteUser(r, Resize(r.typed, size.ws_col));
+}
+
+static void HandleSignals(Relay& r)
+{
+    DrainWake();
+    if (TakeChildChange() && !r.ended && waitpid(r.program.pid, &r.status, WNOHANG) == r.program.pid)
+        r.ended = true;
+    if (TakeResize())
+        Resized(r);
+    EndSignals end = TakeEndSignals();
+    for (int i = 0; i < end.count; ++i)
+        PassEndSignal(r, end.last);
+    if (r.endSignal != 0 && !r.ended && Clock::now() >= r.killAt) {
+        SignalProgram(r, SIGKILL);
+        r.killAt = Clock::time_point::max();
     }
 }
 
@@ -117,13 +128,84 @@ static void Send(Relay& r, std::string_view cp866)
 static void EndInput(Relay& r)
 {
     r.userOpen = false;
-    if (!r.carried.empty())
+    if (r.editing) {
+        // What was typed of the last line goes as it stands, a character cut
+        // off by the end as "?".
+        if (!r.carried.empty())
+            r.typed.line.text += '?';
+        Send(r, r.typed.line.text);
+    } else if (!r.carried.empty()) {
         Send(r, "?");
+    }
     r.carried.clear();
     // The first end character only ends a started line; at a line start the
     // program's read gives 0 bytes.
     std::string end(r.atLineStart ? 1 : 2, r.program.eofChar);
     Send(r, end);
+}
+
+// The program's terminal as it stands, or a cooked one with the usual keys
+// when it cannot be read.
+static termios ProgramTerminal(const Relay& r)
+{
+    termios setting{};
+    if (!ProgramSetting(r.program, setting)) {
+        setting.c_lflag = ICANON;
+        setting.c_cc[VINTR] = '\x03';
+        setting.c_cc[VQUIT] = '\x1c';
+        setting.c_cc[VEOF] = r.program.eofChar;
+    }
+    return setting;
+}
+
+static bool Is(char byte, const termios& setting, int key)
+{
+    return setting.c_cc[key] != _POSIX_VDISABLE && byte == static_cast<char>(setting.c_cc[key]);
+}
+
+// A control key goes to the program's terminal when it means something
+// there: Ctrl-C and Ctrl-\ end the line and signal the program, as in a
+// console window; Ctrl-D at the start of a line ends the input, as on a
+// Linux terminal. The others are dropped.
+static std::string ControlKey(Relay& r, char byte, const termios& setting)
+{
+    if (Is(byte, setting, VINTR) || Is(byte, setting, VQUIT)) {
+        const char echo[] = {'^', static_cast<char>(byte ^ 0x40), '\0'};
+        std::string screen = EndLine(r.typed, echo);
+        r.typed.line = Press(std::move(r.typed.line), {KeyName::Escape}).line;
+        r.typed.line.overwrite = false;
+        Send(r, std::string(1, byte));
+        return screen;
+    }
+    if (Is(byte, setting, VEOF) && r.typed.line.text.empty())
+        Send(r, std::string(1, byte));
+    return {};
+}
+
+// The keys typed on the user's terminal, edited into lines for the program.
+static void TypeKeys(Relay& r, const std::string& cp866)
+{
+    const termios setting = ProgramTerminal(r);
+    // A program that reads its terminal key by key gets the keys as they are.
+    if ((setting.c_lflag & ICANON) == 0) {
+        Send(r, cp866);
+        return;
+    }
+    std::string screen;
+    for (const Key& key : SplitKeys(cp866)) {
+        if (key.name == KeyName::Enter) {
+            screen += EndLine(r.typed, "\r\n");
+            Pressed pressed = Press(std::move(r.typed.line), key);
+            r.typed.line = std::move(pressed.line);
+            Send(r, pressed.sent + '\n');
+        } else if (key.name == KeyName::Control) {
+            screen += ControlKey(r, key.byte, setting);
+        } else {
+            r.typed.line = Press(std::move(r.typed.line), key).line;
+        }
+    }
+    screen += ShowLine(r.typed);
+    WriteUser(r, screen);
 }
 
 static void ReadUser(Relay& r)
@@ -133,7 +215,10 @@ static void ReadUser(Relay& r)
     if (n > 0) {
         Utf8Recoded recoded = Utf8ToCp866(r.carried + std::string(buffer, static_cast<std::size_t>(n)));
         r.carried = recoded.unfinished;
-        Send(r, recoded.cp866);
+        if (r.editing)
+            TypeKeys(r, recoded.cp866);
+        else
+            Send(r, recoded.cp866);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         EndInput(r);
     }
@@ -146,7 +231,7 @@ static void ReadProgram(Relay& r)
     if (n > 0) {
         ScreenText screen = ToScreen(std::string_view(buffer, static_cast<std::size_t>(n)), r.afterCr);
         r.afterCr = screen.afterCr;
-        WriteUser(r, screen.utf8);
+        WriteUser(r, r.editing ? ShowOutput(r.typed, screen.utf8) : screen.utf8);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         r.programOpen = false;  // EIO: the last slave descriptor is closed
     }
@@ -231,23 +316,95 @@ static int Run(Relay& r)
     return ExitCode(r.status);
 }
 
+static const char kUsage[] = "usage: cp866tty [--] PROGRAM [ARGUMENT...]\n";
+
+static const char kHelp[] = "usage: cp866tty [--] PROGRAM [ARGUMENT...]\n"
+                            "\n"
+                            "Runs PROGRAM, a console program that talks code page 866, on a terminal of\n"
+                            "its own and shows it on this UTF-8 terminal: its output recoded to UTF-8,\n"
+                            "what is typed recoded to code page 866 (a character the code page lacks\n"
+                            "becomes \"?\"). The line being typed is edited as in a console window, and\n"
+                            "the program reads it on Enter:\n"
+                            "\n"
+                            "  Left, Right          a character back, forward\n"
+                            "  Ctrl+Left, Ctrl+Right  a word back, forward\n"
+                            "  Home, End            the start, the end of the line\n"
+                            "  Backspace, Delete    take out the character before, at the cursor\n"
+                            "  Insert               overwrite, or insert again (for this line)\n"
+                            "  Esc                  empty the line\n"
+                            "  Up, Down             the lines entered before, one by one\n"
+                            "  Ctrl+Z, Enter        the end of input\n"
+                            "  Ctrl+C               stop the program\n"
+                            "\n"
+                            "Piped input reaches the program as it is. The exit status is the\n"
+                            "program's, 128 + N when signal N ended it, 127 when PROGRAM is not found,\n"
+                            "126 when it cannot be run, 125 when the relay fails, 2 for a wrong command.\n"
+                            "\n"
+                            "  --help     show this text\n"
+                            "  --version  show the version\n"
+                            "  --         end the relay's options\n";
+
+static int Say(const char* text)
+{
+    std::fputs(text, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// Said on the relay's own standard error, as a shell says it, and never
+// through the program's terminal.
+static int SayCannotRun(const char* program, int failure)
+{
+    struct stat file;
+    if (failure == EACCES && stat(program, &file) == 0 && S_ISDIR(file.st_mode))
+        failure = EISDIR;
+    if (failure == ENOENT && std::strchr(program, '/') == nullptr)
+        std::fprintf(stderr, "cp866tty: %s: command not found\n", program);
+    else
+        std::fprintf(stderr, "cp866tty: %s: %s\n", program, std::strerror(failure));
+    return failure == ENOENT ? 127 : 126;
+}
+
 int main(int argc, char* argv[])
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: cp866tty PROGRAM [ARGUMENT...]\n");
+    int first = 1;
+    for (; first < argc && argv[first][0] == '-' && argv[first][1] != '\0'; ++first) {
+        std::string_view option = argv[first];
+        if (option == "--") {
+            ++first;
+            break;
+        }
+        if (option == "--help")
+            return Say(kHelp);
+        if (option == "--version")
+            return Say("cp866tty " LABS_VERSION "\n");
+        std::fprintf(stderr, "cp866tty: unknown option %s\n%s", argv[first], kUsage);
+        return 2;
+    }
+    if (first == argc) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     CatchSignals();
-    bool terminal = EnterRawMode(STDIN_FILENO);
+    Relay r;
+    r.editing = EnterRawMode(STDIN_FILENO);
     winsize size;
     bool sized = UserWindowSize(size);
-    Relay r;
-    // Piped input is not typed: a console echoes none of it either.
-    if (!StartOnPty(argv + 1, SavedTerminal(), terminal, sized ? &size : nullptr, r.program)) {
+    if (sized && size.ws_col > 0)
+        r.typed.width = size.ws_col;
+    switch (StartOnPty(argv + first, SavedTerminal(), sized ? &size : nullptr, r.program)) {
+    case Start::Running:
+        break;
+    case Start::NotStarted: {
         int failure = errno;
         LeaveRawMode();
-        std::fprintf(stderr, "cp866tty: cannot start %s: %s\n", argv[1], std::strerror(failure));
+        return SayCannotRun(argv[first], failure);
+    }
+    case Start::NoTerminal: {
+        int failure = errno;
+        LeaveRawMode();
+        std::fprintf(stderr, "cp866tty: cannot start %s: %s\n", argv[first], std::strerror(failure));
         return 125;
+    }
     }
     fcntl(r.program.master, F_SETFL, fcntl(r.program.master, F_GETFL) | O_NONBLOCK);
     int code = 125;
@@ -256,6 +413,7 @@ int main(int argc, char* argv[])
     } catch (...) {
         SignalProgram(r, SIGKILL);
     }
+    WriteUser(r, RestoreCursor(r.typed));
     LeaveRawMode();
     return code;
 }

@@ -1,33 +1,38 @@
 #include "program_pty.h"
 
 #include <cerrno>
-#include <cstring>
+#include <fcntl.h>
 #include <initializer_list>
-#include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <pty.h>
 
 #include "signals.h"
 
-static void SetUpSlave(termios& t, const termios* user, bool echo)
+static void SetUpSlave(termios& t, const termios* user)
 {
     if (user != nullptr) {
-        for (int key : {VERASE, VKILL, VWERASE, VINTR, VQUIT})
+        for (int key : {VINTR, VQUIT})
             t.c_cc[key] = user->c_cc[key];
     }
+    // The relay edits the typed line itself, and piped input reaches the
+    // program as it is: no byte of it erases or quotes another.
+    for (int key : {VERASE, VKILL, VWERASE, VLNEXT, VREPRINT})
+        t.c_cc[key] = _POSIX_VDISABLE;
     // The programs write CR LF themselves.
     t.c_oflag &= ~OPOST;
-    // One code page 866 byte is one character: erase removes one byte.
-    t.c_iflag &= ~IUTF8;
     // There is no shell on this terminal to resume a stopped program; Ctrl-Z
     // reaches the program as a byte, the end of input of a console.
     t.c_cc[VSUSP] = _POSIX_VDISABLE;
-    if (!echo)
-        t.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL);
+    // The relay shows the line being typed; piped input is not typed, and a
+    // console echoes none of it either.
+    t.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL);
 }
 
-[[noreturn]] static void RunProgram(int slave, char* const argv[])
+// In the child: exec, or tell the parent why not through `report`, which
+// exec closes.
+[[noreturn]] static void RunProgram(int slave, int report, char* const argv[])
 {
     ResetSignals();
     setsid();
@@ -38,40 +43,71 @@ static void SetUpSlave(termios& t, const termios* user, bool echo)
         close(slave);
     execvp(argv[0], argv);
     int failure = errno;
-    std::string why = std::string("cp866tty: ") + argv[0] + ": " + std::strerror(failure) + "\r\n";
-    if (write(STDERR_FILENO, why.data(), why.size()) < 0) {
+    if (write(report, &failure, sizeof failure) < 0) {
     }
-    _exit(failure == ENOENT ? 127 : 126);
+    _exit(127);
 }
 
-bool StartOnPty(char* const argv[], const termios* user, bool echo, const winsize* size, ProgramPty& started)
+// What the child reported before its exec, 0 when exec closed the pipe.
+static int StartFailure(int report)
+{
+    int failure = 0;
+    ssize_t n;
+    while ((n = read(report, &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    return n == static_cast<ssize_t>(sizeof failure) ? failure : 0;
+}
+
+Start StartOnPty(char* const argv[], const termios* user, const winsize* size, ProgramPty& started)
 {
     int master = -1;
     int slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, size) != 0)
-        return false;
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return Start::NoTerminal;
+    if (openpty(&master, &slave, nullptr, nullptr, size) != 0) {
+        int failure = errno;
+        close(report[0]);
+        close(report[1]);
+        errno = failure;
+        return Start::NoTerminal;
+    }
     termios t{};
     if (tcgetattr(slave, &t) == 0) {
-        SetUpSlave(t, user, echo);
+        SetUpSlave(t, user);
         tcsetattr(slave, TCSANOW, &t);
     }
     pid_t pid = fork();
-    if (pid < 0) {
-        int failure = errno;
-        close(master);
-        close(slave);
-        errno = failure;
-        return false;
-    }
     if (pid == 0) {
         close(master);
-        RunProgram(slave, argv);
+        close(report[0]);
+        RunProgram(slave, report[1], argv);
     }
+    int failure = pid < 0 ? errno : 0;
     // The master sees the program's end only when no slave descriptor is left.
     close(slave);
+    close(report[1]);
+    if (pid > 0)
+        failure = StartFailure(report[0]);
+    close(report[0]);
+    if (failure != 0) {
+        close(master);
+        if (pid > 0) {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        errno = failure;
+        return pid < 0 ? Start::NoTerminal : Start::NotStarted;
+    }
     started.master = master;
     started.pid = pid;
     if (t.c_cc[VEOF] != 0)
         started.eofChar = static_cast<char>(t.c_cc[VEOF]);
-    return true;
+    return Start::Running;
+}
+
+bool ProgramSetting(const ProgramPty& program, termios& setting)
+{
+    // Both sides of a pseudo-terminal share one setting.
+    return tcgetattr(program.master, &setting) == 0;
 }

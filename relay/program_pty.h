@@ -12,12 +12,20 @@ struct ProgramPty {
     char eofChar = 4;  // what ends the program's input at the start of a line
 };
 
+enum class Start {
+    Running,
+    NotStarted,  // the program could not be run; errno says why
+    NoTerminal,  // no pseudo-terminal or process could be had; errno says why
+};
+
 // Starts argv[0], looked up on PATH, as the leader of a new session whose
 // controlling terminal is the slave side of a new pseudo-terminal, on which
-// it gets standard input, output and error. The slave is in cooked mode and
-// passes output bytes unchanged; it echoes only when `echo` is set. The
-// user's keys for erase, kill and interrupt are taken from `user` when there
-// is one. When the program cannot be started the child writes why and ends
-// with 127 (not found) or 126. False with errno set when no pseudo-terminal
-// or process can be had.
-bool StartOnPty(char* const argv[], const termios* user, bool echo, const winsize* size, ProgramPty& started);
+// it gets standard input, output and error. The slave is in cooked mode,
+// without echo (the relay shows the line itself), and passes output bytes
+// unchanged; its only special keys are the user's interrupt and quit (taken
+// from `user` when there is one) and the end of input. When the program cannot be run, nothing is
+// written on the terminal: the child tells the relay why and ends.
+Start StartOnPty(char* const argv[], const termios* user, const winsize* size, ProgramPty& started);
+
+// The setting of the program's terminal as the program has left it.
+bool ProgramSetting(const ProgramPty& program, termios& setting);

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <initializer_list>
 #include <unistd.h>
 
 static volatile sig_atomic_t gEndSignal = 0;
+static volatile sig_atomic_t gEndCount = 0;
 static volatile sig_atomic_t gResize = 0;
 static volatile sig_atomic_t gChildChange = 0;
 static int gWake[2] = {-1, -1};
@@ -19,8 +21,10 @@ static void OnSignal(int signal)
         gResize = 1;
     else if (signal == SIGCHLD)
         gChildChange = 1;
-    else
+    else {
         gEndSignal = signal;
+        gEndCount = gEndCount + 1;
+    }
     // A full pipe already holds a wake-up.
     if (write(gWake[1], "", 1) < 0) {
     }
@@ -62,11 +66,20 @@ void DrainWake()
     }
 }
 
-int TakeEndSignal()
+EndSignals TakeEndSignals()
 {
-    int signal = gEndSignal;
+    // Blocked while taking both, so that a signal is counted with the last.
+    sigset_t ends;
+    sigset_t before;
+    sigemptyset(&ends);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ends, signal);
+    sigprocmask(SIG_BLOCK, &ends, &before);
+    EndSignals taken = {gEndSignal, gEndCount};
     gEndSignal = 0;
-    return signal;
+    gEndCount = 0;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return taken;
 }
 
 bool TakeResize()

@@ -10,8 +10,14 @@ int SignalWakeFd();
 // Empties the wake pipe; call before taking the flags.
 void DrainWake();
 
-// The last of SIGINT, SIGTERM and SIGHUP caught since the previous call, or 0.
-int TakeEndSignal();
+// The SIGINT, SIGTERM and SIGHUP caught since the previous call: how many,
+// and the last of them (0 for none). Two caught before the loop takes them
+// are two, as a second one means "now".
+struct EndSignals {
+    int last = 0;
+    int count = 0;
+};
+EndSignals TakeEndSignals();
 
 bool TakeResize();
 bool TakeChildChange();

@@ -1,0 +1,252 @@
+// The relay's line editor against the table of cases that the page's line
+// model is held to as well, and its drawing on a screen of narrow rows.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cp866.h"
+#include "json.h"
+#include "line_edit.h"
+#include "line_keys.h"
+#include "line_screen.h"
+#include "screen_model.h"
+
+namespace {
+
+const Json& Table()
+{
+    static const Json table = ReadJsonFile(LABS_CASES_DIR "/line_editing.json");
+    return table;
+}
+
+// What the relay makes of one read of the terminal: UTF-8 recoded, then
+// split into keys.
+std::vector<Key> KeysOf(const std::string& utf8)
+{
+    Utf8Recoded recoded = Utf8ToCp866(utf8);
+    EXPECT_EQ(recoded.unfinished, "");
+    return SplitKeys(recoded.cp866);
+}
+
+std::string BytesOf(const std::string& entry)
+{
+    const Json& named = Table()["keys"][entry];
+    return named.kind == Json::Array ? named.items.at(0).text : entry;
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+        else
+            out += c;
+    }
+    return out;
+}
+
+TEST(LineEditing, EveryCaseOfTheTable)
+{
+    const Json& cases = Table()["cases"];
+    ASSERT_GT(cases.items.size(), 30u);
+    for (const Json& c : cases.items) {
+        const std::string what = c["what"].text;
+        LineEdit line;
+        std::vector<std::string> sent;
+        for (const Json& entry : c["keys"].items) {
+            for (const Key& key : KeysOf(BytesOf(entry.text))) {
+                Pressed pressed = Press(std::move(line), key);
+                line = std::move(pressed.line);
+                if (pressed.entered)
+                    sent.push_back(Cp866ToUtf8(pressed.sent));
+            }
+        }
+        std::vector<std::string> expected;
+        for (const Json& s : c["sent"].items)
+            expected.push_back(s.text);
+        EXPECT_EQ(sent, expected) << what;
+        ShownLine shown = ShowLine(line, 0, 80);
+        EXPECT_EQ(Quoted(Cp866ToUtf8(shown.cells)), Quoted(c["line"].text)) << what;
+        EXPECT_EQ(static_cast<long long>(shown.cursor), c["cursor"].number) << what;
+        EXPECT_EQ(line.overwrite, c["overwrite"].boolean) << what;
+    }
+}
+
+KeyName NameOf(const std::string& name)
+{
+    const std::pair<const char*, KeyName> names[] = {
+        {"Enter", KeyName::Enter},
+        {"Backspace", KeyName::Backspace},
+        {"Esc", KeyName::Escape},
+        {"Left", KeyName::Left},
+        {"Right", KeyName::Right},
+        {"Up", KeyName::Up},
+        {"Down", KeyName::Down},
+        {"Home", KeyName::Home},
+        {"End", KeyName::End},
+        {"Insert", KeyName::Insert},
+        {"Delete", KeyName::Delete},
+        {"Ctrl+Left", KeyName::WordLeft},
+        {"Ctrl+Right", KeyName::WordRight},
+    };
+    for (const auto& [text, key] : names) {
+        if (name == text)
+            return key;
+    }
+    return KeyName::Text;
+}
+
+TEST(LineEditing, EverySequenceOfANamedKeyIsThatKey)
+{
+    for (const auto& [name, sequences] : Table()["keys"].members) {
+        for (const Json& s : sequences.items) {
+            std::vector<Key> keys = SplitKeys(s.text);
+            ASSERT_EQ(keys.size(), 1u) << name << " " << Quoted(s.text);
+            EXPECT_EQ(keys[0].name, NameOf(name)) << name << " " << Quoted(s.text);
+        }
+    }
+}
+
+TEST(LineEditing, TheSequencesOfOtherKeysAreDropped)
+{
+    for (const Json& s : Table()["dropped"].items)
+        EXPECT_TRUE(SplitKeys(s.text).empty()) << Quoted(s.text);
+}
+
+TEST(LineEditing, ControlCharactersAreKeysOfTheirOwn)
+{
+    for (char c : {'\x03', '\x04', '\x1c', '\x15'}) {
+        std::vector<Key> keys = SplitKeys(std::string(1, c));
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys[0].name, KeyName::Control);
+        EXPECT_EQ(keys[0].byte, c);
+        LineEdit line;
+        line.text = "ab";
+        EXPECT_EQ(Press(line, keys[0]).line.text, "ab");
+    }
+}
+
+TEST(LineEditing, ATabReachesTheNextStopFromTheColumnTheLineStartsIn)
+{
+    LineEdit line;
+    line.text = "a\tb";
+    line.cursor = 3;
+    EXPECT_EQ(ShowLine(line, 12, 80).cells, "a   b");  // the Tab from column 13 to 16
+    EXPECT_EQ(ShowLine(line, 0, 6).cells, "a     b");  // ... and from 1 to the end of a row of 6
+    EXPECT_EQ(ShowLine(line, 12, 80).cursor, 5u);
+}
+
+// A line edited at random keys from column `start` of a screen `width`
+// wide, drawn after every key: the screen must show the prompt and the line
+// wrapped into rows of `width`, the cursor in the cell of the line's cursor.
+void EditAtRandom(std::size_t width, std::size_t start, std::size_t height, unsigned seed)
+{
+    const Key keys[] = {
+        {KeyName::Text, 'a'}, {KeyName::Text, 'b'},    {KeyName::Text, ' '}, {KeyName::Text, '\t'},
+        {KeyName::Text, 'x'}, {KeyName::Text, '\x1a'}, {KeyName::Text, 'z'}, {KeyName::Text, '\x8f'},
+        {KeyName::Left},      {KeyName::Right},        {KeyName::Home},      {KeyName::End},
+        {KeyName::Backspace}, {KeyName::Delete},       {KeyName::Insert},    {KeyName::WordLeft},
+        {KeyName::WordRight}, {KeyName::Text, 'c'},    {KeyName::Text, 'd'}, {KeyName::Text, 'e'},
+    };
+    std::mt19937 random(seed);
+    ScreenModel screen(width, height);
+    // On a low screen the prompt is on its last row, so that the line makes
+    // its rows by scrolling; it may take all rows but never more, as the
+    // cursor cannot go back up to a row scrolled away.
+    screen.Write(std::string(height < 10 ? height - 1 : 0, '\n'));
+    const std::string prompt(start, '>');
+    screen.Write(prompt);
+    const std::size_t most = std::min(4 * width + 10, height * width - start - 24);
+    LineEdit line;
+    ShownLine was;
+    for (int step = 0; step < 400; ++step) {
+        // Mostly typing, so that the line grows over several rows.
+        std::size_t pick = random() % 3 == 0 ? random() % std::size(keys) : random() % 8;
+        if (was.cells.size() > most)
+            pick = line.cursor == 0 ? 11 : 12;  // End, Backspace
+        line = Press(std::move(line), keys[pick]).line;
+        ShownLine now = ShowLine(line, start, width);
+        screen.Write(Redraw(was, now, start, width));
+        was = now;
+
+        std::string text = Cp866ToUtf8(prompt + now.cells);
+        std::vector<std::string> cellsOf;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+                cellsOf.emplace_back();
+            cellsOf.back() += text[i];
+        }
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < cellsOf.size(); i += width) {
+            std::string row;
+            std::size_t end = std::min(cellsOf.size(), i + width);
+            while (end > i && cellsOf[end - 1] == " ")
+                --end;
+            for (std::size_t j = i; j < end; ++j)
+                row += cellsOf[j];
+            expected.push_back(row);
+        }
+        const std::size_t place = start + now.cursor;
+        // The prompt's row, above the screen once the line has scrolled it
+        // away; every row below the line is blank.
+        const long promptRow = static_cast<long>(screen.y) - static_cast<long>(place / width);
+        std::vector<std::string> shown = screen.Rows();
+        for (long r = promptRow < 0 ? -promptRow : 0; promptRow + r < static_cast<long>(height); ++r) {
+            std::string want = r < static_cast<long>(expected.size()) ? expected[r] : "";
+            ASSERT_EQ(shown[promptRow + r], want) << "width " << width << " start " << start << " height "
+                                                  << height << " step " << step << " row " << r;
+        }
+        ASSERT_FALSE(screen.waiting) << "step " << step;
+        ASSERT_EQ(screen.x, place % width) << "width " << width << " start " << start << " step " << step;
+    }
+}
+
+TEST(LineDrawing, KeepsTheScreenAsTheLineWhileItWrapsOverNarrowRows)
+{
+    unsigned seed = 1;
+    for (std::size_t width : {5u, 7u, 8u, 13u, 20u}) {
+        for (std::size_t start : {std::size_t{0}, std::size_t{1}, width / 2, width - 1}) {
+            EditAtRandom(width, start, 40, seed++);
+            EditAtRandom(width, start, 8, seed++);
+        }
+    }
+}
+
+TEST(LineDrawing, ALineThatFillsItsRowTakesTheCursorToTheNextRow)
+{
+    ScreenModel screen(5, 3);
+    screen.Write("ab");
+    ShownLine now{"cde", 3};
+    screen.Write(Redraw({}, now, 2, 5));
+    EXPECT_EQ(screen.Rows(), (std::vector<std::string>{"abcde", "", ""}));
+    EXPECT_EQ(screen.y, 1u);
+    EXPECT_EQ(screen.x, 0u);
+    // Home, then End again: the row after the line is reached at the bottom.
+    ScreenModel bottom(5, 1);
+    bottom.Write("ab");
+    std::string drawn = Redraw({}, now, 2, 5) + Redraw(now, {"cde", 0}, 2, 5) + Redraw({"cde", 0}, now, 2, 5);
+    bottom.Write(drawn);
+    EXPECT_EQ(bottom.Rows(), (std::vector<std::string>{""}));
+    EXPECT_EQ(bottom.x, 0u);
+}
+
+TEST(OutputColumn, FollowsCharactersLineEndsTabsAndEscapeSequences)
+{
+    struct Case {
+        const char* text;
+        std::size_t column;
+    };
+    const Case cases[] = {
+        {"Введите X = ", 2}, {"ab\r\n", 0}, {"abc\n", 3},     {"\tx", 9},          {"abcdefghij", 10},
+        {"abcdefghijk", 1},  {"ab\bc", 2},  {"\x1b[1mab", 2}, {"abcdefghij\b", 8}, {"x\x1b[2Jy", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColumnAfter({}, c.text, 10).column, c.column) << Quoted(c.text);
+    // A sequence cut between two writes.
+    EXPECT_EQ(ColumnAfter(ColumnAfter({}, "a\x1b[", 10), "31mb", 10).column, 2u);
+}
+
+}  // namespace

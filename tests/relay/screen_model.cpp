@@ -1,0 +1,124 @@
+#include "screen_model.h"
+
+ScreenModel::ScreenModel(std::size_t w, std::size_t h)
+    : width(w), height(h), cells(h, std::vector<std::string>(w, " "))
+{
+}
+
+void ScreenModel::LineFeed()
+{
+    if (y + 1 < height) {
+        ++y;
+        return;
+    }
+    cells.erase(cells.begin());
+    cells.emplace_back(width, " ");
+}
+
+void ScreenModel::Put(const std::string& character)
+{
+    if (waiting) {
+        waiting = false;
+        x = 0;
+        LineFeed();
+    }
+    cells[y][x] = character;
+    if (x + 1 < width)
+        ++x;
+    else
+        waiting = true;
+}
+
+void ScreenModel::Sequence(std::string_view parameters, char final)
+{
+    std::size_t n = 0;
+    for (char c : parameters)
+        n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : n;
+    std::size_t count = n == 0 ? 1 : n;
+    waiting = false;
+    switch (final) {
+    case 'A':
+        y = y > count ? y - count : 0;
+        break;
+    case 'B':
+        y = y + count < height ? y + count : height - 1;
+        break;
+    case 'C':
+        x = x + count < width ? x + count : width - 1;
+        break;
+    case 'D':
+        x = x > count ? x - count : 0;
+        break;
+    case 'G':
+        x = count <= width ? count - 1 : width - 1;
+        break;
+    case 'J':
+        for (std::size_t i = x; i < width; ++i)
+            cells[y][i] = " ";
+        for (std::size_t row = y + 1; row < height; ++row)
+            cells[row].assign(width, " ");
+        break;
+    case 'K':
+        for (std::size_t i = x; i < width; ++i)
+            cells[y][i] = " ";
+        break;
+    default:
+        break;  // the cursor's shape and the like show no characters
+    }
+}
+
+void ScreenModel::Write(std::string_view utf8)
+{
+    for (char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!pending.empty() && pending[0] == '\x1b') {
+            pending += c;
+            if (pending.size() == 2 && c != '[')
+                pending.clear();
+            else if (pending.size() > 2 && byte >= 0x40 && byte <= 0x7E) {
+                Sequence(std::string_view(pending).substr(2, pending.size() - 3), c);
+                pending.clear();
+            }
+            continue;
+        }
+        if (!pending.empty() || byte >= 0xC0) {
+            pending += c;
+            const auto lead = static_cast<unsigned char>(pending[0]);
+            std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            if (pending.size() == length) {
+                Put(pending);
+                pending.clear();
+            }
+            continue;
+        }
+        if (c == '\x1b') {
+            pending = c;
+        } else if (c == '\r') {
+            x = 0;
+            waiting = false;
+        } else if (c == '\n') {
+            waiting = false;
+            LineFeed();
+        } else if (c == '\b') {
+            waiting = false;
+            x = x > 0 ? x - 1 : 0;
+        } else if (byte >= 0x20 && byte != 0x7F) {
+            Put(std::string(1, c));
+        }
+    }
+}
+
+std::vector<std::string> ScreenModel::Rows() const
+{
+    std::vector<std::string> rows;
+    for (const auto& row : cells) {
+        std::size_t end = row.size();
+        while (end > 0 && row[end - 1] == " ")
+            --end;
+        std::string text;
+        for (std::size_t i = 0; i < end; ++i)
+            text += row[i];
+        rows.push_back(text);
+    }
+    return rows;
+}
