@@ -36,15 +36,15 @@ test('control bytes a console does not act on show as the OEM pictures', () => {
   assert.equal(decode866([0x0d, 0x0a, 0x08, 0x09, 0x07]), '\r\n\b\t\x07');
 });
 
-test('input splits into keys: one Enter per line end, escape sequences dropped', () => {
+test('input splits into keys: one Enter per line end, the line\'s keys by name, other sequences dropped', () => {
   const cases = [
     ['abc', ['a', 'b', 'c']],
     ['3\r\nn\r\n', ['3', '\r', 'n', '\r']],
     ['1\n2\r', ['1', '\r', '2', '\r']],
-    ['\x1b[A\x1b[1;5C\x1bOPx', ['x']],
+    ['\x1b[A\x1b[1;5C\x1bOPx', ['Up', 'Ctrl+Right', 'x']],
     ['\x1b', [CLEAR_LINE]],
     ['Да😀', ['Д', 'а', '😀']],
-    ['\x7f\x1a', ['\x7f', '\x1a']],
+    ['\x7f\x1a\b', ['\x7f', '\x1a', '\x7f']],
   ];
   for (const [data, keys] of cases) assert.deepEqual(splitKeys(data), keys, JSON.stringify(data));
 });
