@@ -71,16 +71,27 @@ std::string Resize(TerminalLine& t, std::size_t width)
 {
     std::string out;
     if (!t.shown.cells.empty()) {
+        // The rows stay as they were, cut at the new width: the line is
+        // taken away from its start, or from the row after it when its start
+        // is cut off, and drawn again.
         std::size_t rows = (t.start + t.shown.cursor) / t.width;
-        if (rows > 0)
-            out += "\x1b[" + std::to_string(rows) + "A";
-        out += "\x1b[" + std::to_string(t.start + 1) + "G\x1b[J";
-        t.output.column = t.start;
+        std::size_t up = t.start < width ? rows : (rows > 0 ? rows - 1 : 0);
+        if (up > 0)
+            out += "\x1b[" + std::to_string(up) + "A";
+        if (t.start < width) {
+            out += "\x1b[" + std::to_string(t.start + 1) + "G\x1b[J";
+            t.output.column = t.start;
+        } else if (rows > 0) {
+            out += "\r\x1b[J";
+            t.output.column = 0;
+        } else {
+            t.output.column = width;
+        }
         t.shown = {};
-    }
-    // A column past the new width is held in the last one.
-    if (t.output.column > width)
+    } else if (t.output.column > width) {
+        // A column past the new width is held in the last one.
         t.output.column = width;
+    }
     t.width = width;
     return out + ShowLine(t);
 }

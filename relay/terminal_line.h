@@ -32,8 +32,10 @@ std::string ShowOutput(TerminalLine& t, std::string_view output);
 // line starts where that leaves the cursor.
 std::string EndLine(TerminalLine& t, std::string_view ending);
 
-// A new width of the window. The line is drawn again from where it started;
-// a terminal that does not rewrap its rows leaves that place where it was.
+// A new width of the window. The line is drawn again from where it started,
+// as a terminal that does not rewrap its rows (xterm) leaves that place
+// where it was; one that rewraps them gets the line drawn again from a
+// place that may be off.
 std::string Resize(TerminalLine& t, std::size_t width);
 
 // What puts the terminal's cursor back as it was before the first line.

@@ -12,6 +12,7 @@
 #include "line_keys.h"
 #include "line_screen.h"
 #include "screen_model.h"
+#include "terminal_line.h"
 
 namespace {
 
@@ -247,6 +248,80 @@ TEST(OutputColumn, FollowsCharactersLineEndsTabsAndEscapeSequences)
         EXPECT_EQ(ColumnAfter({}, c.text, 10).column, c.column) << Quoted(c.text);
     // A sequence cut between two writes.
     EXPECT_EQ(ColumnAfter(ColumnAfter({}, "a\x1b[", 10), "31mb", 10).column, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TerminalLine Typed(ScreenModel& screen, const std::string& prompt, const std::string& text)
+{
+    TerminalLine t;
+    t.width = screen.width;
+    screen.Write(ShowOutput(t, prompt));
+    for (char c : text)
+        t.line = Press(std::move(t.line), {KeyName::Text, c}).line;
+    screen.Write(ShowLine(t));
+    return t;
+}
+
+// The screen of a terminal narrowed to `width` that keeps its rows, cut.
+ScreenModel Narrowed(const ScreenModel& wide, std::size_t width)
+{
+    ScreenModel narrow(width, wide.height);
+    for (std::size_t row = 0; row < wide.height; ++row)
+        narrow.cells[row].assign(wide.cells[row].begin(), wide.cells[row].begin() + width);
+    narrow.x = wide.x < width ? wide.x : width - 1;
+    narrow.y = wide.y;
+    return narrow;
+}
+
+TEST(TerminalLine, OutputStandsAboveTheLineWhichIsDrawnAgainAfterIt)
+{
+    ScreenModel screen(20, 10);
+    TerminalLine t = Typed(screen, "X = ", "abcdefghijklmnopqrstu");
+    t.line = Press(std::move(t.line), {KeyName::Home}).line;
+    screen.Write(ShowLine(t));
+    screen.Write(ShowOutput(t, "note\r\n"));
+    EXPECT_EQ(screen.Rows()[0], "X = note");
+    EXPECT_EQ(screen.Rows()[1], "abcdefghijklmnopqrst");
+    EXPECT_EQ(screen.Rows()[2], "u");
+    EXPECT_EQ(screen.Rows()[3], "");
+    EXPECT_EQ(screen.y, 1u);
+    EXPECT_EQ(screen.x, 0u);
+    // Enter: the cursor goes past the line's end and the next output comes
+    // after it.
+    screen.Write(EndLine(t, "\r\n"));
+    t.line = Press(std::move(t.line), {KeyName::Enter}).line;
+    screen.Write(ShowOutput(t, "next"));
+    EXPECT_EQ(screen.Rows()[3], "next");
+}
+
+TEST(TerminalLine, ANarrowedWindowGetsTheLineDrawnAgainAtItsWidth)
+{
+    struct Case {
+        std::string prompt;
+        std::vector<std::string> rows;  // from the prompt's row on
+        std::size_t x;
+    };
+    const std::string text = "abcdefghijklmnopqrstuvwxyz0123";  // 30 characters
+    const Case cases[] = {
+        {"Введите X = ", {"Введите X = abcdefgh", "ijklmnopqrstuvwxyz01", "23"}, 2},
+        // A start beyond the new width: the line goes to the next row.
+        {std::string(30, '>'), {std::string(20, '>'), "abcdefghijklmnopqrst", "uvwxyz0123"}, 10},
+    };
+    for (const Case& c : cases) {
+        ScreenModel wide(40, 10);
+        TerminalLine t = Typed(wide, c.prompt, text);
+        ScreenModel screen = Narrowed(wide, 20);
+        screen.Write(Resize(t, 20));
+        std::vector<std::string> rows = screen.Rows();
+        EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+                  (std::vector<std::string>{c.rows[0], c.rows[1], c.rows[2], ""}))
+            << c.prompt;
+        EXPECT_EQ(screen.x, c.x) << c.prompt;
+        EXPECT_EQ(screen.y, 2u) << c.prompt;
+    }
 }
 
 }  // namespace
