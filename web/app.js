@@ -243,12 +243,31 @@ async function showProgram(p) {
     },
   });
 
+  // A phone's keyboard ends a composed word and sends Enter at once. The
+  // terminal hands the word over a moment after the composition ends, and
+  // a key in that moment makes it hand over the word as it last saw it,
+  // its last letters missing: such a key waits for the word instead.
+  let composed = false;
+  term.textarea.addEventListener('compositionend', () => {
+    composed = true;
+    setTimeout(() => { composed = false; }, 0);
+  });
+  const KEY_DATA = { Enter: '\r', Backspace: '\x7f', Tab: '\t', Escape: '\x1b' };
+  const afterComposition = (e) => {
+    const data = KEY_DATA[e.key] ?? (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey ? e.key : null);
+    if (data === null) return true;
+    e.preventDefault();
+    setTimeout(() => term.input(data), 0);
+    return false;
+  };
+
   // Keys the page takes before the terminal: Ctrl+C over a selection
   // copies it, as a console window does; Esc and then Tab leave the
   // terminal, and so does Tab alone once nothing reads from it.
   let afterEscape = false;
   term.attachCustomKeyEventHandler((e) => {
     if (e.type !== 'keydown' || ['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) return true;
+    if (composed && e.keyCode !== 229) return afterComposition(e);
     const escaped = afterEscape;
     afterEscape = e.key === 'Escape';
     if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && (escaped || !session.isRunning())) {

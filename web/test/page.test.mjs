@@ -390,7 +390,9 @@ test('after one visit the page opens from its cache, and without a network; a ne
   const own = await startServer(dir);
   const { page, errors, console: consoleLines, close } = await freshPage(chromium.browser);
   const requested = [];
-  page.on('request', (r) => requested.push(new URL(r.url()).pathname));
+  const events = [];
+  page.on('request', (r) => { requested.push(new URL(r.url()).pathname); events.push(`asked ${new URL(r.url()).pathname}`); });
+  page.on('requestfinished', (r) => events.push(`got ${new URL(r.url()).pathname}`));
   try {
     const first = await measureOn(own, page, 'branchcalc');
     const repeat = await measureOn(own, page, 'branchcalc');
@@ -403,7 +405,9 @@ test('after one visit the page opens from its cache, and without a network; a ne
       'a repeat visit downloads nothing but the service worker\'s check');
     // The shim is part of the worker's one module, and says nothing.
     assert.deepEqual(requested.filter((p) => p.includes('browser_wasi_shim')), []);
-    assert.ok(requested.includes('/worker.js'));
+    // The worker is on its way before the program has come.
+    assert.ok(events.indexOf('asked /worker.js') >= 0);
+    assert.ok(events.indexOf('asked /worker.js') < events.indexOf('got /programs/branchcalc.wasm'), events.join('\n'));
     assert.deepEqual(consoleLines.filter((l) => l.startsWith('wasi:')), []);
 
     await own.close();
@@ -503,8 +507,9 @@ test('a phone: a tap, then lines composed by the keyboard reach the program once
     for (let i = 1; i <= text.length; i++) {
       await cdp.send('Input.imeSetComposition', { text: text.slice(0, i), selectionStart: i, selectionEnd: i });
     }
-    await cdp.send('Input.insertText', { text });
-    await page.keyboard.press('Enter');
+    // The keyboard commits the word and sends Enter at once, as Android's
+    // keyboards do.
+    await Promise.all([cdp.send('Input.insertText', { text }), page.keyboard.press('Enter')]);
   }
   for (let round = 1; round <= 2; round++) {
     await open(page, 'branchcalc');
