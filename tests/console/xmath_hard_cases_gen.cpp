@@ -2,15 +2,18 @@
 //   xmath_hard_cases_gen > tests/console/xmath_hard_cases.inc
 //
 // Arguments whose function value lies within 2^-50 ulp of a rounding
-// midpoint, found where the function is nearly a short binary fraction:
-// e^x = 1 + x + x^2/2 + ... and cos x = 1 - x^2/2 + ... near 0, sin x =
-// x - x^3/6 + ... near 0, ln(1 + u) = u - u^2/2 + ... near 1. There the
-// first terms at x = k 2^e, for a small odd k, are short binary fractions
-// that often fall exactly on a midpoint, and the next term, far smaller,
-// puts the value just beside it. Every such x over a range of k and e is
-// measured in MPFR at 400 bits; the distance of the value from the nearest
-// midpoint, in ulps, keeps or drops it. Random arguments come that near
-// about once in 2^50.
+// midpoint (random arguments come that near about once in 2^50), found by
+// two searches, each measuring its candidates in MPFR at 400 bits:
+// - Short binary fractions: e^x = 1 + x + x^2/2 + ... and cos x = 1 - x^2/2
+//   + ... near 0, sin x = x - x^3/6 + ... near 0, ln(1 + u) = u - u^2/2 +
+//   ... near 1. At x = k 2^e, for a small odd k, the first terms are short
+//   binary fractions that often fall exactly on a midpoint, and the next
+//   term, far smaller, puts the value just beside it.
+// - Slow crossings: where the value in ulps, less a whole multiple of the
+//   argument's step, moves by less than 2^-56 from one argument to the
+//   next (e^x, sin x and cos x near 0, over whole binades of x), it crosses
+//   each midpoint between two arguments, and one of the two lies within
+//   half that step of it. Each crossing is found by bisection.
 #include <cstdint>  // before mpfr.h, for its functions on intmax_t
 
 #include <mpfr.h>
@@ -18,7 +21,9 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <vector>
+#include <set>
+#include <string>
+#include <tuple>
 
 #include "extended.h"
 #include "mpfr_oracle.h"
@@ -54,8 +59,12 @@ const Known kKnown[] = {
     {"Exp", mpfr_exp, Extended::Bits(false, 0x3FFF, 0xFF1D5C6DD26FC06B)},
 };
 
+// Each argument once, though both searches may find it.
 void Row(const char* name, Extended x, double distance)
 {
+    static std::set<std::tuple<std::string, bool, std::uint16_t, std::uint64_t>> written;
+    if (!written.insert({name, x.sign, x.exponent, x.significand}).second)
+        return;
     std::printf("{\"%s\", %d, 0x%04X, 0x%016" PRIX64 ", %.1f},\n", name, x.sign ? 1 : 0, unsigned{x.exponent},
                 x.significand, distance);
 }
@@ -100,6 +109,89 @@ bool Candidate(const Family& family, bool negative, std::uint64_t k, int e, Exte
     return exact;
 }
 
+// Binades of x = +-i 2^(e-63), i in [2^63, 2^64), where the value of f in
+// ulps of one binade of results, less `slope` i, moves slowly and in one
+// direction: that value is G(i) below.
+struct Crossing {
+    const char* name;
+    MpfrFunction f;
+    bool negative;
+    int lowest;  // the range of e
+    int highest;
+    int slope;  // 1 where f(x) is about x, else 0
+};
+
+const Crossing kCrossings[] = {
+    {"Exp", mpfr_exp, false, -64, -57, 0},
+    {"Exp", mpfr_exp, true, -65, -58, 0},
+    {"Sin", mpfr_sin, false, -33, -28, 1},
+    {"Cos", mpfr_cos, false, -34, -29, 0},
+};
+
+Extended ArgumentAt(const Crossing& c, int e, std::uint64_t i)
+{
+    return Extended::Bits(c.negative, static_cast<std::uint16_t>(e + Extended::kBias), i);
+}
+
+// f(x) / 2^ulp less slope i, in MPFR.
+void ValueAt(const Crossing& c, int e, long ulp, std::uint64_t i, mpfr_t g)
+{
+    mpfr_t in;
+    mpfr_init2(in, 64);
+    oracle::SetExtended(in, ArgumentAt(c, e, i));
+    c.f(g, in, MPFR_RNDN);
+    mpfr_mul_2si(g, g, -ulp, MPFR_RNDN);
+    if (c.slope != 0) {
+        mpfr_set_prec(in, 64);
+        mpfr_set_uj(in, i, MPFR_RNDN);
+        mpfr_sub(g, g, in, MPFR_RNDN);
+    }
+    mpfr_clear(in);
+}
+
+// Every argument next to a midpoint crossing of the binade e, kept when it
+// lies within kKeptUlps.
+void Cross(const Crossing& c, int e)
+{
+    constexpr std::uint64_t kFirst = std::uint64_t{1} << 63;
+    constexpr std::uint64_t kLast = ~std::uint64_t{0};
+    mpfr_t g, low, high, midpoint;
+    mpfr_inits2(400, g, low, high, midpoint, static_cast<mpfr_ptr>(nullptr));
+    // The results' binade, from the middle of the argument's.
+    mpfr_t in;
+    mpfr_init2(in, 64);
+    oracle::SetExtended(in, ArgumentAt(c, e, 0xC000000000000000));
+    c.f(g, in, MPFR_RNDN);
+    const long ulp = mpfr_get_exp(g) - 1 - 63;
+    mpfr_clear(in);
+    ValueAt(c, e, ulp, kFirst, low);
+    ValueAt(c, e, ulp, kLast, high);
+    const bool rising = mpfr_less_p(low, high);
+    if (!rising)
+        mpfr_swap(low, high);
+    // Each midpoint n + 1/2 between the two ends.
+    mpfr_floor(midpoint, low);
+    mpfr_add_d(midpoint, midpoint, 0.5, MPFR_RNDN);
+    if (mpfr_less_p(midpoint, low))
+        mpfr_add_ui(midpoint, midpoint, 1, MPFR_RNDN);
+    for (; mpfr_less_p(midpoint, high); mpfr_add_ui(midpoint, midpoint, 1, MPFR_RNDN)) {
+        // The last i with G(i) on the starting side of the midpoint.
+        std::uint64_t before = kFirst, after = kLast;
+        while (after - before > 1) {
+            const std::uint64_t middle = before + (after - before) / 2;
+            ValueAt(c, e, ulp, middle, g);
+            (mpfr_less_p(g, midpoint) == rising ? before : after) = middle;
+        }
+        for (std::uint64_t i : {before, after}) {
+            const Extended x = ArgumentAt(c, e, i);
+            const double distance = MidpointDistance(c.f, x);
+            if (distance < 0 && distance < std::log2(kKeptUlps))
+                Row(c.name, x, distance);
+        }
+    }
+    mpfr_clears(g, low, high, midpoint, static_cast<mpfr_ptr>(nullptr));
+}
+
 }  // namespace
 
 int main()
@@ -121,6 +213,9 @@ int main()
             }
         }
     }
+    for (const Crossing& crossing : kCrossings)
+        for (int e = crossing.lowest; e <= crossing.highest; ++e)
+            Cross(crossing, e);
     for (const Known& known : kKnown)
         Row(known.name, known.x, MidpointDistance(known.f, known.x));
     return 0;
