@@ -4,7 +4,7 @@
 // sums and products of exact operands that fit in 128 bits are exact.
 // Nothing here raises a flag: over- and underflow cannot happen in the
 // ranges the functions use, and the one rounding to the extended format is
-// RoundedSum's.
+// RoundedSum's (or SurelyRoundedSum's).
 #pragma once
 
 #include <cstdint>
