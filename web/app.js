@@ -95,12 +95,22 @@ function sessionText(term, lineEnd) {
   return lines.map((l) => l + lineEnd).join('');
 }
 
+// The clipboard API, else the older copy command over a text area of the
+// moment (a browser that asks for a permission the user has not given).
 async function copyText(text) {
   try {
     await navigator.clipboard.writeText(text);
     return true;
   } catch {
-    return false;
+    const focused = document.activeElement;
+    const area = element('textarea', { class: 'spoken', 'aria-hidden': 'true' });
+    area.value = text;
+    document.body.append(area);
+    area.select();
+    const copied = document.execCommand('copy');
+    area.remove();
+    focused?.focus();
+    return copied;
   }
 }
 
@@ -178,10 +188,16 @@ async function showProgram(p) {
       element('div', { class: 'bar' }, status, again, copyAll, save)),
     box, spoken, help);
 
+  // Without a program there is no session to copy or save.
+  const cannotStart = (note) => {
+    status.textContent = 'не запускается';
+    copyAll.hidden = true;
+    save.hidden = true;
+    box.replaceWith(note);
+  };
   const isolation = await ensureIsolation();
   if (isolation !== 'isolated') {
-    status.textContent = 'не запускается';
-    box.replaceWith(troubleNote(ISOLATION_TROUBLE[isolation], isolation !== 'insecure'));
+    cannotStart(troubleNote(ISOLATION_TROUBLE[isolation], isolation !== 'insecure'));
     return;
   }
   // The first run's worker loads while the program downloads.
@@ -193,14 +209,12 @@ async function showProgram(p) {
       import('./session.js'), compileProgram(p.name)]);
   } catch (e) {
     firstWorker.terminate();
-    status.textContent = 'не запускается';
-    box.replaceWith(troubleNote(e.message, false));
+    cannotStart(troubleNote(e.message, false));
     return;
   }
   const [{ Terminal }, { FitAddon }, { newSession }, module] = loaded;
 
   Terminal.strings.promptLabel = `Ввод для программы ${p.name}`;
-  Terminal.strings.tooMuchOutput = 'Вывода слишком много, чтобы прочесть его вслух: перейдите к строкам сами';
   const term = new Terminal({
     cols: 80,
     rows: 25,

@@ -132,6 +132,38 @@ test('every kind of reload, again and again, reaches the prompt', async () => {
   await close();
 });
 
+test('a reload while the first visit still loads reaches the prompt', async () => {
+  for (let round = 1; round <= 3; round++) {
+    const { page, errors, close } = await freshPage(chromium.browser);
+    // Reloaded as soon as the page is there, and a little later each round:
+    // before, during and after the worker's start and the page's own reload.
+    await page.goto(`${server.url}index.html?program=branchcalc`, { waitUntil: 'domcontentloaded' });
+    await sleep((round - 1) * 60);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await waitForPrompt(page).catch((e) => { throw new Error(`round ${round}: ${e.message}`); });
+    assert.deepEqual(errors, []);
+    await close();
+  }
+});
+
+test('a service worker that never isolates the page: after a few tries a Russian message and a reload button', async () => {
+  const dir = copyOfPage('no-isolation');
+  fs.writeFileSync(path.join(dir, 'sw.js'), "self.addEventListener('install', () => self.skipWaiting());\n"
+    + "self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));\n");
+  const plain = await startServer(dir);
+  const { page, close } = await freshPage(chromium.browser);
+  try {
+    await open(page, 'branchcalc', plain.url);
+    await page.waitForSelector('[role=alert] button', { visible: true, timeout: WAIT_MS });
+    assert.match(await page.$eval('[role=alert]', (n) => n.innerText), /Браузер не дал странице подготовиться.*Обновите/s);
+    assert.equal(await statusOf(page), 'не запускается');
+    assert.ok(plain.served.filter((s) => s.path === '/index.html').length <= 4, 'a few tries, not a loop');
+  } finally {
+    await close();
+    await plain.close();
+  }
+});
+
 test('a service worker that does not start: a time limit, a Russian message, a reload button', async () => {
   const hung = await startServer(root);
   hung.hold.add('/sw.js');
@@ -167,6 +199,8 @@ test('a program the server lacks or that is broken: the page says why', async ()
       await page.waitForSelector('[role=alert]', { visible: true, timeout: WAIT_MS });
       assert.match(await page.$eval('[role=alert]', (n) => n.innerText), reason);
       assert.equal(await statusOf(page), 'не запускается');
+      assert.deepEqual(await page.$$eval('header button', (bs) => bs.filter((b) => b.checkVisibility({ visibilityProperty: true })).map((b) => b.textContent)), [],
+        'no session to copy or save');
     }
   } finally {
     await close();
