@@ -18,7 +18,10 @@ cmake --preset coverage
 cmake --build --preset coverage -j"$(nproc)"
 # Counters of an earlier run in the same folder would add to these.
 find build-coverage -name '*.gcda' -delete
-ctest --preset coverage -j"$(nproc)"
+# A case run under a file-size limit cannot write its counters either: the
+# limit cuts the counter files short and every later run of the same
+# objects then fails to merge them. Those cases run in every other build.
+ctest --preset coverage -j"$(nproc)" -E 'beyond_file_size_limit'
 
 figures=$(mktemp -d)
 # A branch that only an exception thrown by the library takes, or one the
