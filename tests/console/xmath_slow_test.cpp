@@ -77,6 +77,9 @@ TEST(ExtendedMathSlowPath, AgreesWithTheFastPathWhereverItsRoundingIsSure)
                               << FieldsOf(forced);
         }
     }
+    // Exp beyond the range has raised the overflow flag: the tests after
+    // this one in the same process start with none.
+    ExtendedFlags = 0;
     std::printf("slow path: %ld of %ld arguments\n", slow, calls);
 }
 
