@@ -24,7 +24,8 @@ function programLink(p) {
   return element('a', { href: `?program=${p.name}` }, p.name);
 }
 
-const KEYS_HELP = 'Enter отправляет строку, Backspace стирает символ, Ctrl+Z и Enter — конец ввода, '
+const KEYS_HELP = 'Enter отправляет строку; ← → Home End Backspace Delete Insert правят её, '
+  + '↑ ↓ возвращают прежние строки, Esc стирает строку; Ctrl+Z и Enter — конец ввода; '
   + 'Ctrl+C прерывает программу, а если текст выделен — копирует его. '
   + 'Esc, затем Tab выводит из окна программы к кнопкам.';
 
@@ -266,7 +267,10 @@ async function showProgram(p) {
     composed = true;
     setTimeout(() => { composed = false; }, 0);
   });
-  const KEY_DATA = { Enter: '\r', Backspace: '\x7f', Tab: '\t', Escape: '\x1b' };
+  const KEY_DATA = {
+    Enter: '\r', Backspace: '\x7f', Tab: '\t', Escape: '\x1b', Delete: '\x1b[3~', Insert: '\x1b[2~',
+    ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', ArrowRight: '\x1b[C', ArrowLeft: '\x1b[D', Home: '\x1b[H', End: '\x1b[F',
+  };
   const afterComposition = (e) => {
     const data = KEY_DATA[e.key] ?? (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey ? e.key : null);
     if (data === null) return true;

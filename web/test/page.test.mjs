@@ -428,13 +428,8 @@ test('after one visit the page opens from its cache, and without a network; a ne
   page.on('request', (r) => { requested.push(new URL(r.url()).pathname); events.push(`asked ${new URL(r.url()).pathname}`); });
   page.on('requestfinished', (r) => events.push(`got ${new URL(r.url()).pathname}`));
   try {
-    const first = await measureOn(own, page, 'branchcalc');
+    await measureOn(own, page, 'branchcalc');
     const repeat = await measureOn(own, page, 'branchcalc');
-    figures.push(`first prompt, first visit (branchcalc, the isolating reload and the caching of the whole page included): ${first.ms} ms, `
-      + `${first.requests} requests, ${first.bytes} bytes from the server`);
-    figures.push(`first prompt, repeat visit: ${repeat.ms} ms, ${repeat.requests} requests `
-      + `(${repeat.served.map((s) => `${s.path} ${s.status}`).join(', ') || 'none'}), ${repeat.bytes} bytes from the server; `
-      + `${(first.ms / repeat.ms).toFixed(1)} times faster`);
     assert.equal(repeat.served.filter((s) => s.status === 200 && s.path !== '/sw.js').length, 0,
       'a repeat visit downloads nothing but the service worker\'s check');
     // The shim is part of the worker's one module, and says nothing.
@@ -476,6 +471,23 @@ test('after one visit the page opens from its cache, and without a network; a ne
     await own.close();
   }
   assert.deepEqual(errors.filter((e) => !/ERR_CONNECTION_REFUSED|Failed to load resource/.test(e)), []);
+});
+
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+
+test('figures: the first prompt on a first and a repeat visit, over loopback', async () => {
+  const rounds = [];
+  for (let i = 0; i < 3; i++) {
+    const { page, close } = await freshPage(chromium.browser);
+    rounds.push({ first: await measureOn(server, page, 'branchcalc'), repeat: await measureOn(server, page, 'branchcalc') });
+    await close();
+  }
+  const [first, repeat] = ['first', 'repeat'].map((k) => rounds.map((r) => r[k]));
+  const line = (visits) => `${median(visits.map((v) => v.ms))} ms (${visits.map((v) => v.ms).join(', ')}), `
+    + `${median(visits.map((v) => v.requests))} requests, ${median(visits.map((v) => v.bytes))} bytes from the server`;
+  figures.push(`first prompt, first visit (branchcalc; the isolating reload and the caching of the whole page included): ${line(first)}`);
+  figures.push(`first prompt, repeat visit: ${line(repeat)}; `
+    + `${(median(first.map((v) => v.ms)) / median(repeat.map((v) => v.ms))).toFixed(1)} times as fast as a first visit`);
 });
 
 async function measureOn(own, page, program) {
