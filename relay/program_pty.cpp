@@ -12,14 +12,14 @@
 
 static void SetUpSlave(termios& t, const termios* user)
 {
-    if (user != nullptr) {
-        for (int key : {VINTR, VQUIT})
-            t.c_cc[key] = user->c_cc[key];
-    }
-    // The relay edits the typed line itself, and piped input reaches the
-    // program as it is: no byte of it erases or quotes another.
+    // The relay edits the typed line itself and passes on the user's keys
+    // for interrupt and quit; piped input reaches the program as it is: no
+    // byte of it erases, quotes, signals or stops the output.
+    for (int key : {VINTR, VQUIT})
+        t.c_cc[key] = user != nullptr ? user->c_cc[key] : _POSIX_VDISABLE;
     for (int key : {VERASE, VKILL, VWERASE, VLNEXT, VREPRINT})
         t.c_cc[key] = _POSIX_VDISABLE;
+    t.c_iflag &= ~(IXON | IXOFF);
     // The programs write CR LF themselves.
     t.c_oflag &= ~OPOST;
     // There is no shell on this terminal to resume a stopped program; Ctrl-Z

@@ -22,8 +22,8 @@ enum class Start {
 // controlling terminal is the slave side of a new pseudo-terminal, on which
 // it gets standard input, output and error. The slave is in cooked mode,
 // without echo (the relay shows the line itself), and passes output bytes
-// unchanged; its only special keys are the user's interrupt and quit (taken
-// from `user` when there is one) and the end of input. When the program cannot be run, nothing is
+// unchanged; its only special keys are the end of input and, when there is
+// a `user` terminal, its keys for interrupt and quit. When the program cannot be run, nothing is
 // written on the terminal: the child tells the relay why and ends.
 Start StartOnPty(char* const argv[], const termios* user, const winsize* size, ProgramPty& started);
 

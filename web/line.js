@@ -209,5 +209,14 @@ export function newLine(screen) {
     return null;
   }
 
-  return { key };
+  // Takes the cursor to the line's end, where Ctrl-C shows "^C".
+  function end() {
+    if (drawn.cells.length === 0) return;
+    state = { ...state, cursor: state.text.length };
+    const now = shown(state, start, screen.cols);
+    screen.write(redraw(drawn, now, start, screen.cols));
+    drawn = now;
+  }
+
+  return { key, end };
 }

@@ -122,6 +122,7 @@ export function newSession({ term, module, name, spawn, onOutput, onState }) {
       return;
     }
     if (data.includes(CTRL_C)) {
+      line.end();
       term.write('^C');
       finish('Программа прервана (Ctrl+C). Enter — запустить её снова.', { stopped: 'Ctrl+C' });
       return;

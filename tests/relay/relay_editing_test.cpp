@@ -168,9 +168,9 @@ TEST(RelayEditing, PipedInputIsNeitherEditedNorEchoed)
 {
     const harness::RunResult p = harness::RunProgram(Shell("IFS= read -r l; printf %s \"$l\" | od -An -tx1"),
                                                      "1\x1b[D2\x7f"
-                                                     "3\x15\n");
+                                                     "3\x15\x13\x11\x03\x1c\n");
     EXPECT_EQ(p.exitCode, 0) << harness::DescribeEnd(p);
-    EXPECT_EQ(p.out, " 31 1b 5b 44 32 7f 33 15\r\n");
+    EXPECT_EQ(p.out, " 31 1b 5b 44 32 7f 33 15 13 11 03 1c\r\n");
 }
 
 }  // namespace

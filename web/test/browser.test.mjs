@@ -207,6 +207,7 @@ test('Ctrl-C stops the program at once', async () => {
   await openProgram(page, 'branchcalc');
   await waitForPrompt(page, 'Введите X =');
   await act(page, { type: '12' });
+  await act(page, { press: 'ArrowLeft' });
   await act(page, { ctrl: 'c' });
   assert.deepEqual(await waitForEnd(page), { stopped: 'Ctrl+C' });
   const rows = await screenRows(page);
