@@ -127,17 +127,17 @@ test('a prompt is visible before anything is typed', async () => {
   await waitForPrompt(page, 'Введите X =');
   const ms = Date.now() - started;
   const served = server.served.slice(before);
-  const unique = new Map(served.map((s) => [s.path, s.bytes]));
+  const unique = new Map(served.filter((s) => s.status === 200).map((s) => [s.path, s.bytes]));
   const bytes = [...unique.values()].reduce((a, b) => a + b, 0);
   const transferred = served.reduce((a, s) => a + s.bytes, 0);
   const files = fs.readdirSync(root, { recursive: true, withFileTypes: true }).filter((f) => f.isFile());
   const pageBytes = files.reduce((a, f) => a + fs.statSync(path.join(f.parentPath ?? f.path, f.name)).size, 0);
   figures.push(`the page laid out in ${root}: ${files.length} files, ${pageBytes} bytes with the five programs`);
   figures.push(`load to first prompt (branchcalc, first visit, isolation reload included): ${ms} ms`);
-  figures.push(`page download for branchcalc: ${unique.size} files, ${bytes} bytes `
-    + `(${transferred} bytes sent with the reload that isolates the page)`);
+  figures.push(`page download on a first visit to branchcalc, the whole page cached with it: ${unique.size} files, `
+    + `${bytes} bytes (${transferred} bytes sent with the reload that isolates the page)`);
   assert.equal(await page.evaluate(() => crossOriginIsolated), true);
-  // Again, with the service worker in place and nothing cached.
+  // Again, from the service worker's cache.
   const again = await openProgram(page, 'branchcalc');
   await waitForPrompt(page, 'Введите X =');
   figures.push(`load to first prompt (branchcalc, next visit): ${Date.now() - again} ms`);
