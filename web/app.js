@@ -229,8 +229,16 @@ async function showProgram(p) {
   const fit = new FitAddon();
   term.loadAddon(fit);
   term.open(box);
-  fitScreen(term, fit, box);
-  new ResizeObserver(() => fitScreen(term, fit, box)).observe(box);
+  // A window too narrow for 80 columns says that the terminal moves sideways.
+  const sideways = element('p', { class: 'sideways', hidden: '' },
+    'Окно уже 80 столбцов: сдвиньте окно программы пальцем вбок, чтобы увидеть остальные.');
+  box.before(sideways);
+  const fitAll = () => {
+    fitScreen(term, fit, box);
+    sideways.hidden = box.scrollWidth <= box.clientWidth;
+  };
+  fitAll();
+  new ResizeObserver(fitAll).observe(box);
 
   let state = 'running';
   let notice = null;

@@ -307,6 +307,7 @@ test('every width shows the 80 columns, the header wraps and keeps its height, n
     const fits = width - 8 - 14 >= 80 * 4;
     assert.equal(running.columnsInView, fits, `${width} px: all 80 columns in view`);
     assert.equal(running.sideways, !fits, `${width} px: the terminal scrolls sideways`);
+    assert.equal(await page.$eval('.sideways', (n) => n.checkVisibility()), !fits, `${width} px: the page says so`);
     await page.screenshot({ path: path.join(shots, `program-${width}.png`) });
     await page.keyboard.press('Enter');
     await waitForRow(page, END_OF_RUN);
