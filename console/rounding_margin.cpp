@@ -18,7 +18,8 @@ bool RoundsSurely(const std::uint64_t* m, int n, long exponent, int errorBits)
         return true;
     // In a word more, so that a midpoint above m fits too.
     const int words = n + 1;
-    std::uint64_t part[kMostWords + 1] = {};
+    std::uint64_t part[kMostWords + 1];
+    part[0] = 0;
     for (int i = 0; i < n; ++i)
         part[i + 1] = m[i];
     const int bits = static_cast<int>(below);
@@ -29,7 +30,9 @@ bool RoundsSurely(const std::uint64_t* m, int n, long exponent, int errorBits)
         else if (bits < lowest + 64)
             part[i] &= (std::uint64_t{1} << (bits - lowest)) - 1;
     }
-    std::uint64_t half[kMostWords + 1] = {};
+    std::uint64_t half[kMostWords + 1];
+    for (int i = 0; i < words; ++i)
+        half[i] = 0;
     half[words - 1 - (bits - 1) / 64] = std::uint64_t{1} << ((bits - 1) % 64);
     // distance = |part - half|, against the error bound in units of m's
     // last bit: below 2^(64 n - errorBits) of m, doubled for the value's

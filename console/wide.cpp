@@ -1,5 +1,6 @@
 #include "wide.h"
 
+#include "extended_parts.h"
 #include "rounding_margin.h"
 
 #include <bit>
@@ -260,6 +261,20 @@ bool SumWindow(const Wide& first, const Wide& second, std::uint64_t* x, bool& si
     return true;
 }
 
+// Most sums settle at a glance: in the normal range the bits below the 64
+// kept ones, of which x[1] holds the first 64, lie within the error bound
+// of one half only if x[1] lies within 2^(130 - errorBits) of 2^63 (the
+// bound reaches 2^(321 - errorBits) of the window's last bit). False means
+// surely not near; true leaves it to RoundsSurely.
+bool NearAHalf(const std::uint64_t* x, int exponent, int errorBits)
+{
+    const int reach = 130 - errorBits;
+    if (exponent < extended_parts::kMinExponent || reach < 0 || reach > 61)
+        return true;
+    const std::uint64_t near = std::uint64_t{1} << reach;
+    return x[1] - (kTop - near) <= 2 * near;
+}
+
 Extended RoundedWindow(bool sign, int exponent, const std::uint64_t* x)
 {
     std::uint64_t below = (x[2] | x[3] | x[4]) != 0 ? 1 : 0;
@@ -290,8 +305,9 @@ bool SurelyRoundedSum(const Wide& a, const Wide& b, int errorBits, Extended& res
         result = RoundedSum(a, b);
         return true;
     }
-    if (!RoundsSurely(x, kSumWords, exponent, errorBits))
-        return false;
-    result = RoundedWindow(sign, exponent, x);
-    return true;
+    if (!NearAHalf(x, exponent, errorBits) || RoundsSurely(x, kSumWords, exponent, errorBits)) {
+        result = RoundedWindow(sign, exponent, x);
+        return true;
+    }
+    return false;
 }
