@@ -297,22 +297,33 @@ TEST(TerminalLine, OutputStandsAboveTheLineWhichIsDrawnAgainAfterIt)
     EXPECT_EQ(screen.Rows()[3], "next");
 }
 
+TEST(TerminalLine, AfterOutputThatFilledItsRowTheLineStartsOnTheNext)
+{
+    ScreenModel screen(20, 10);
+    TerminalLine t = Typed(screen, "01234567890123456789", "ab");
+    EXPECT_EQ(screen.Rows()[0], "01234567890123456789");
+    EXPECT_EQ(screen.Rows()[1], "ab");
+    EXPECT_EQ(screen.x, 2u);
+    EXPECT_EQ(screen.y, 1u);
+}
+
 TEST(TerminalLine, ANarrowedWindowGetsTheLineDrawnAgainAtItsWidth)
 {
     struct Case {
         std::string prompt;
         std::vector<std::string> rows;  // from the prompt's row on
         std::size_t x;
+        std::string text = "abcdefghijklmnopqrstuvwxyz0123";  // 30 characters
     };
-    const std::string text = "abcdefghijklmnopqrstuvwxyz0123";  // 30 characters
     const Case cases[] = {
         {"Введите X = ", {"Введите X = abcdefgh", "ijklmnopqrstuvwxyz01", "23"}, 2},
         // A start beyond the new width: the line goes to the next row.
         {std::string(30, '>'), {std::string(20, '>'), "abcdefghijklmnopqrst", "uvwxyz0123"}, 10},
+        {std::string(30, '>'), {std::string(20, '>'), "abcde", ""}, 5, "abcde"},
     };
     for (const Case& c : cases) {
         ScreenModel wide(40, 10);
-        TerminalLine t = Typed(wide, c.prompt, text);
+        TerminalLine t = Typed(wide, c.prompt, c.text);
         ScreenModel screen = Narrowed(wide, 20);
         screen.Write(Resize(t, 20));
         std::vector<std::string> rows = screen.Rows();
@@ -320,7 +331,7 @@ TEST(TerminalLine, ANarrowedWindowGetsTheLineDrawnAgainAtItsWidth)
                   (std::vector<std::string>{c.rows[0], c.rows[1], c.rows[2], ""}))
             << c.prompt;
         EXPECT_EQ(screen.x, c.x) << c.prompt;
-        EXPECT_EQ(screen.y, 2u) << c.prompt;
+        EXPECT_EQ(screen.y, c.rows[2].empty() ? 1u : 2u) << c.prompt;
     }
 }
 
