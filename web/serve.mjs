@@ -2,7 +2,8 @@
 // content type, a length and the validators a static host sends (ETag and
 // Last-Modified, answered with 304 when the browser's copy is current), and
 // none of the isolation headers (the page arranges its isolation itself). The browser test starts one on an
-// ephemeral port; `node web/serve.mjs DIR [PORT]` serves DIR by hand.
+// ephemeral port; `node web/serve.mjs DIR [PORT]` serves DIR by hand
+// (`--help` tells how).
 
 import http from 'node:http';
 import fs from 'node:fs/promises';
@@ -99,8 +100,64 @@ export function startServer(rootDir, port = 0) {
   });
 }
 
+const USAGE = `Usage: node web/serve.mjs [DIR [PORT]]
+Serves the folder DIR (default: the current folder), which must hold the
+page's index.html, on http://127.0.0.1:PORT/ (default port 8080; 0 takes
+a free one) until Ctrl+C. For the page as a WebAssembly build lays it out:
+  node web/serve.mjs build-wasm/web 8080
+`;
+
+// What the command line asks for: { help } or { dir, port }, or { error }
+// in one line.
+export function parseArguments(args) {
+  if (args.includes('--help') || args.includes('-h')) return { help: true };
+  const unknown = args.find((a) => a.startsWith('-'));
+  if (unknown !== undefined) return { error: `unknown option ${unknown} (--help tells the usage)` };
+  if (args.length > 2) return { error: 'too many arguments (--help tells the usage)' };
+  const [dir = '.', port = '8080'] = args;
+  if (!/^[0-9]{1,5}$/.test(port) || Number(port) > 65535)
+    return { error: `bad port ${JSON.stringify(port)}: a number from 0 to 65535` };
+  return { dir, port: Number(port) };
+}
+
+// Why DIR cannot be served, in one line, or null.
+export async function folderProblem(dir) {
+  const stat = await fs.stat(dir).catch(() => null);
+  if (!stat) return `no folder ${dir}`;
+  if (!stat.isDirectory()) return `${dir} is not a folder`;
+  const index = await fs.stat(path.join(dir, 'index.html')).catch(() => null);
+  if (!index || !index.isFile()) return `${dir} has no index.html: is it the page's folder (build-wasm/web)?`;
+  return null;
+}
+
+function listenProblem(error, port) {
+  if (error.code === 'EADDRINUSE') return `port ${port} is in use: name another one, or 0 for a free one`;
+  if (error.code === 'EACCES') return `port ${port} is not open to this user: take one above 1023`;
+  return `cannot listen on port ${port}: ${error.message}`;
+}
+
+async function main(args) {
+  const parsed = parseArguments(args);
+  if (parsed.help) {
+    process.stdout.write(USAGE);
+    return 0;
+  }
+  const problem = parsed.error ?? (await folderProblem(parsed.dir));
+  if (problem) {
+    process.stderr.write(`serve.mjs: ${problem}\n`);
+    return 2;
+  }
+  try {
+    const { url } = await startServer(parsed.dir, parsed.port);
+    console.log(`Serving ${path.resolve(parsed.dir)} at ${url} (Ctrl+C stops)`);
+    return null;
+  } catch (error) {
+    process.stderr.write(`serve.mjs: ${listenProblem(error, parsed.port)}\n`);
+    return 1;
+  }
+}
+
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const [dir = '.', port = '8080'] = process.argv.slice(2);
-  const { url } = await startServer(dir, Number(port));
-  console.log(`Serving ${path.resolve(dir)} at ${url} (Ctrl+C stops)`);
+  const code = await main(process.argv.slice(2));
+  if (code !== null) process.exitCode = code;
 }

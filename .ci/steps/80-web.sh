@@ -28,8 +28,21 @@ if [ ! -f "$wasm/CMakeCache.txt" ]; then
   cmake --preset wasm -B "$wasm" \
     -DLABS_HOST_RUNNER="$PWD/$native/tests/harness/transcript_runner"
 fi
-cmake --build "$wasm" -j"$jobs" --target web_page
+cmake --build "$wasm" -j"$jobs" --target web_page web_archive
 echo "the page: $(find "$wasm/web" -type f | wc -l) files, $(find "$wasm/web" -type f -printf "%s\n" | awk "{s += \$1} END {print s}") bytes in $wasm/web"
+
+# The archive for a static host holds the page's folder as it is, file for
+# file, with every file its service worker keeps and the five programs.
+archive=$wasm/consolelabs-web.zip
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+(cd "$unpacked" && cmake -E tar xf "$OLDPWD/$archive")
+diff -r "$wasm/web" "$unpacked/consolelabs-web" || { echo "$archive differs from $wasm/web"; exit 1; }
+for file in index.html sw.js $(sed -n "/^const FILES = \[/,/^\];/s/^ *'\(.*\)',\?$/\1/p" "$wasm/web/sw.js") \
+            programs/{branchcalc,pointzone,tabulate,arcangle,arraysort}.wasm; do
+  [ -f "$unpacked/consolelabs-web/$file" ] || { echo "$archive lacks consolelabs-web/$file"; exit 1; }
+done
+echo "the archive: $archive, $(find "$unpacked" -type f | wc -l) files, $(stat -c %s "$archive") bytes, the page's folder as it is"
 
 started=$(date +%s)
 # Verbose, so that the figures the tests measure are in the log; the tests

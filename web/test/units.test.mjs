@@ -6,6 +6,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { startServer } from '../serve.mjs';
 import { encode866, decode866, echoOf } from '../cp866.js';
 import { splitKeys, CLEAR_LINE } from '../keys.js';
@@ -83,5 +85,36 @@ test('the file server sends validators and answers 304 while the file is unchang
   } finally {
     await server.close();
     fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('the file server\'s command line: --help, and one line with a non-zero exit for each thing it cannot serve', async () => {
+  const serve = fileURLToPath(new URL('../serve.mjs', import.meta.url));
+  const page = fs.mkdtempSync(path.join(os.tmpdir(), 'labs-page-'));
+  fs.writeFileSync(path.join(page, 'index.html'), '<!doctype html>');
+  const empty = fs.mkdtempSync(path.join(os.tmpdir(), 'labs-empty-'));
+  const taken = await startServer(page);
+  const takenPort = new URL(taken.url).port;
+  const cases = [
+    // arguments, exit code, what the first line of standard output or error says
+    [['--help'], 0, /^Usage: node web\/serve\.mjs \[DIR \[PORT\]\]$/],
+    [[path.join(empty, 'none')], 2, /^serve\.mjs: no folder .*none$/],
+    [[empty], 2, /^serve\.mjs: .* has no index\.html/],
+    [[path.join(page, 'index.html')], 2, /^serve\.mjs: .* is not a folder$/],
+    [[page, '99999'], 2, /^serve\.mjs: bad port "99999"/],
+    [[page, 'http'], 2, /^serve\.mjs: bad port "http"/],
+    [['--port', '80'], 2, /^serve\.mjs: unknown option --port/],
+    [[page, takenPort], 1, new RegExp(`^serve\\.mjs: port ${takenPort} is in use`)],
+  ];
+  try {
+    for (const [args, code, line] of cases) {
+      const run = spawnSync(process.execPath, [serve, ...args], { encoding: 'utf8', timeout: 10000 });
+      const output = code === 0 ? run.stdout : run.stderr;
+      assert.equal(run.status, code, `${args.join(' ')}: ${run.stderr}`);
+      assert.match(output.split('\n')[0], line, args.join(' '));
+      if (code !== 0) assert.equal(output.trimEnd().split('\n').length, 1, `${args.join(' ')}: one line`);
+    }
+  } finally {
+    await taken.close();
   }
 });
