@@ -1,5 +1,6 @@
 #include "longfloat.h"
 
+#include <cassert>
 #include <utility>
 
 #include "multiword.h"
@@ -121,6 +122,7 @@ LongFloat operator-(const LongFloat& a, const LongFloat& b)
 
 LongFloat operator*(const LongFloat& a, const LongFloat& b)
 {
+    assert(a.words == b.words);
     const int n = a.words;
     if (IsZero(a) || IsZero(b)) {
         LongFloat zero;
@@ -134,6 +136,7 @@ LongFloat operator*(const LongFloat& a, const LongFloat& b)
 
 LongFloat operator/(const LongFloat& a, const LongFloat& b)
 {
+    assert(!IsZero(b) && a.words == b.words);
     const int n = a.words;
     if (IsZero(a))
         return a;

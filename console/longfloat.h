@@ -3,7 +3,9 @@
 // rounding needs. Every operation truncates its exact result to the
 // operands' words: with P = 64 words bits it errs by less than 2^(2-P)
 // relative (2^(1-P) for products, quotients and conversions). The exponent
-// is unbounded for the values the functions meet. Simple, not fast.
+// is unbounded for the values the functions meet. The operands of one
+// operation have the same words, a divisor is nonzero (both checked in
+// debug builds). Simple, not fast.
 #pragma once
 
 #include <cstdint>

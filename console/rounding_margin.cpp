@@ -1,11 +1,14 @@
 #include "rounding_margin.h"
 
+#include <cassert>
+
 #include "extended_parts.h"
 #include "multiword.h"
 
 bool RoundsSurely(const std::uint64_t* m, int n, long exponent, int errorBits)
 {
     constexpr int kMostWords = 21;
+    assert(n >= 2 && n <= 20);
     // The bits of m that fall below the last one the format keeps: 64 less
     // at a normal exponent, more for a denormal.
     long kept = 64;
