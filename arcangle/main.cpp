@@ -1,6 +1,6 @@
 // arcangle: the angle inscribed in a circle of radius r that rests on an arc of length l.
 #include "dialogue.h"
-#include "fpu.h"
+#include "double_store.h"
 
 constexpr auto kTask = Ansi("Задача: расчитать, чему равен вписанный в окружность угол, который опирается "
                             "на дугу l=10, если радиус круга r=5.");

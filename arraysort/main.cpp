@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogue.h"
-#include "memory.h"
+#include "memory_check.h"
 #include "parity_sort.h"
 
 constexpr auto kCountPrompt = Ansi("Введите количество элементов");

@@ -1,6 +1,6 @@
 // branchcalc: a piecewise function of X, its branch and Y = (e^X + sin(F*X)) / (X - 2).
 #include "dialogue.h"
-#include "fpu.h"
+#include "double_store.h"
 #include "xmath.h"
 
 constexpr auto kTitle = Ansi("   |               ЛАБОРАТОРНАЯ  N 3 (2)                   |");

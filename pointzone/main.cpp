@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "dialogue.h"
-#include "fpu.h"
+#include "double_store.h"
 #include "region.h"
 
 constexpr auto kTitle = Ansi("   |               ЛАБОРАТОРНАЯ  N 3 (1)                   |");

@@ -1,6 +1,6 @@
 // tabulate: y = 1/exp(ln(1 + x)*3) on [0; 10] with the step 0.5.
 #include "dialogue.h"
-#include "fpu.h"
+#include "double_store.h"
 #include "xmath.h"
 
 constexpr auto kTitle = Ansi("   |               ЛАБОРАТОРНАЯ  N 4 (1)                   |");

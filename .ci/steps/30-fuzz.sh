@@ -16,7 +16,7 @@ missing=()
 command -v clang++-14 >/dev/null || missing+=(clang-14)
 compgen -G '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null || missing+=(libclang-rt-14-dev)
 install_packages "${missing[@]}"
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DLABS_FUZZ=ON -DBUILD_TESTING=OFF
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DLABS_FUZZ=ON
 cmake --build build-fuzz -j"$(nproc)" --target tokens_fuzz realtext_fuzz input_fuzz dialogue_fuzz
 
 scratch=$(mktemp -d)

@@ -2,10 +2,11 @@
 // fed and drained through the hooks instead of the process's handles.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "dialogue.h"
-#include "report_matchers.h"
+#include "harness/report_matchers.h"
 #include "stdfiles.h"
 
 namespace {
@@ -271,6 +272,19 @@ TEST_F(StdFiles, CheckIOEndsThroughTheExceptionReport)
         },
         ::testing::ExitedWithCode(1),
         harness::IsExceptionReportOf("EInOutError", kModule, "Invalid numeric input"));
+}
+
+TEST_F(StdFiles, PendingBytesThatCannotGoOutAtTheNormalEndEndThroughTheReport)
+{
+    Start("");
+    EXPECT_EXIT(
+        {
+            feed.writeError = 101;
+            WriteText("last line");
+            WriteNewLine();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), harness::IsExceptionReportOf("EInOutError", kModule, "Disk full"));
 }
 
 TEST_F(StdFiles, EachIoResultHasItsMessage)

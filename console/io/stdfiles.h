@@ -1,8 +1,9 @@
 // The buffered standard files under the dialogue operations: 128 bytes each
 // way, over the raw handles of the OS seam. Standard output is opened at the
-// first write, standard input at the first read. Private to the console
-// layer: the programs see only dialogue.h, where FlushOutput, the one
-// dialogue operation defined here, is declared.
+// first write, standard input at the first read. A failed read or write is
+// recorded in the I/O result and never ends the program here: the checks of
+// the layers above do that. Private to the console layer: the programs use
+// the dialogue operations.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,11 @@ extern int InOutRes;
 // Appends bytes to standard output; a full buffer is written out and
 // filling goes on with the rest.
 void PutBytes(const char* bytes, std::size_t size);
+
+// Writes the buffered bytes out only when standard output is a character
+// device; for a file or a pipe they wait until the buffer is full. This is
+// the dialogue's FlushOutput.
+void FlushToDevice();
 
 // Writes the buffered bytes out whatever standard output is (before a
 // failure report and at the end). Returns 0 or the failure's code, and also

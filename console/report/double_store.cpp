@@ -1,7 +1,6 @@
-#include "fpu.h"
+#include "double_store.h"
 
 #include "failure.h"
-#include "os.h"
 #include "os.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "memory.h"
+#include "memory_check.h"
 
 #include <new>
 

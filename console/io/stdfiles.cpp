@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "dialogue.h"
-#include "failure.h"
 #include "os.h"
 
 int InOutRes = 0;
@@ -75,16 +73,6 @@ bool Refill()
     return true;
 }
 
-// At the normal end the pending bytes go out; if they cannot, the program
-// has not ended well and says so.
-struct CloseOutputAtExit {
-    ~CloseOutputAtExit()
-    {
-        if (WritePending() != 0)
-            RunError(Failure::InOut, InOutRes, nullptr);
-    }
-} closeOutputAtExit;
-
 }  // namespace
 
 void PutBytes(const char* bytes, std::size_t size)
@@ -103,7 +91,7 @@ void PutBytes(const char* bytes, std::size_t size)
     }
 }
 
-void FlushOutput()
+void FlushToDevice()
 {
     OpenOutput();
     if (outIsDevice)

@@ -1,9 +1,9 @@
-#include "fpu.h"
+#include "double_store.h"
 
 #include <gtest/gtest.h>
 
 #include "extended.h"
-#include "report_matchers.h"
+#include "harness/report_matchers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dialogue.h"
 
 #include "failure.h"
-#include "memory.h"
+#include "memory_check.h"
 #include "numtext.h"
 #include "os.h"
 #include "stdfiles.h"
@@ -17,6 +17,16 @@ constexpr int kReadBeyondEnd = 100;
 
 // Whether the last number read met the end of input before its token.
 bool numberMissing = false;
+
+// At the normal end the pending bytes go out; if they cannot, the program
+// has not ended well and says so.
+struct CloseOutputAtExit {
+    ~CloseOutputAtExit()
+    {
+        if (WritePending() != 0)
+            RunError(Failure::InOut, InOutRes, nullptr);
+    }
+} closeOutputAtExit;
 
 void CheckIOAt(const void* site)
 {
@@ -83,6 +93,11 @@ void WriteBoolean(bool value)
 void WriteChar(char c)
 {
     PutBytes(&c, 1);
+}
+
+void FlushOutput()
+{
+    FlushToDevice();
 }
 
 REPORTS_CALLER Extended ReadReal()

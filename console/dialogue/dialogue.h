@@ -1,5 +1,5 @@
-// The programs' whole interface to the console layer: the only way they
-// read and write, and how they end on a failure.
+// The dialogue operations: the only way the programs read and write, and
+// the check that ends a program on a failed read or write.
 //
 // The dialogue's own operations are WriteText, WriteNewLine, WriteReal,
 // WriteInteger, WriteBoolean, WriteChar, FlushOutput, ReadReal,
@@ -9,8 +9,11 @@
 // SetReadBeyondEnd for a question that cannot be answered once the input
 // has ended. Brought in from the headers below, and no part of the
 // dialogue: Ansi (ansi.h), the Windows-1251 form of a literal; ToConsoleText
-// (onverter.h), the recoding; RunError and Failure (failure.h), the run-time
-// error report.
+// (onverter.h), the recoding; Extended (extended.h), the type of the reals
+// read and written; RunError and Failure (failure.h), the run-time error
+// report. What else a program uses it includes itself: StoreDouble
+// (double_store.h), the math functions (xmath.h), EnsureMemory
+// (memory_check.h).
 #pragma once
 
 #include <cstdint>
@@ -28,8 +31,7 @@ void WriteInteger(std::int32_t value);
 void WriteBoolean(bool value);
 void WriteChar(char c);
 // Writes out the buffered bytes only when standard output is a character
-// device; for a file or a pipe it does nothing. (Defined with the buffered
-// standard files, stdfiles.cpp.)
+// device; for a file or a pipe it does nothing.
 void FlushOutput();
 
 // One number token; 0 at the end of input. A token that is not a number

@@ -1,9 +1,10 @@
 // The exception report: three lines on standard error, exit code 1.
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "digits.h"
 #include "failure.h"
-#include "numtext.h"
 #include "os.h"
 #include "stdfiles.h"
 
@@ -25,7 +26,15 @@ static std::string IoMessage(int code)
     case 106:
         return "Invalid numeric input";
     }
-    return "I/O error " + IntegerText(code);
+    // Any other code in decimal, a system's negative one with its sign.
+    char digits[11];
+    char* const end = digits + sizeof digits;
+    const std::uint32_t magnitude = code < 0 ? 0u - static_cast<std::uint32_t>(code)
+                                             : static_cast<std::uint32_t>(code);
+    char* first = WriteDigitsBackward(end, magnitude);
+    if (code < 0)
+        *--first = '-';
+    return "I/O error " + std::string(first, end);
 }
 
 static void Describe(Failure failure, int ioCode, std::string& className, std::string& message)
