@@ -1,6 +1,7 @@
 #include "dialogue.h"
 
 #include "failure.h"
+#include "io_result.h"
 #include "memory_check.h"
 #include "numtext.h"
 #include "os.h"
@@ -12,8 +13,6 @@ namespace {
 constexpr auto kFrame = Ansi("   #-------------------------------------------------------#");
 constexpr auto kSharedTitle = Ansi("   |  Организация разветвляющихся вычислительных процессов |");
 constexpr auto kContinue = Ansi("   Продолжим тестирование? Y/N ");
-
-constexpr int kReadBeyondEnd = 100;
 
 // Whether the last number read met the end of input before its token.
 bool numberMissing = false;
@@ -107,7 +106,7 @@ REPORTS_CALLER Extended ReadReal()
         return Extended(0);
     RealToken token = ConvertReal(ReadToken(kRealTokenMax));
     if (!token.valid) {
-        InOutRes = 106;
+        InOutRes = ioresult::kInvalidNumeric;
         return Extended(0);
     }
     // Beyond the extended range no double store could take it either.
@@ -123,7 +122,7 @@ std::int32_t ReadInteger()
         return 0;
     IntegerToken token = ConvertInteger(ReadToken(kIntegerTokenMax));
     if (!token.valid) {
-        InOutRes = 106;
+        InOutRes = ioresult::kInvalidNumeric;
         return 0;
     }
     return token.value;
@@ -174,7 +173,7 @@ bool NumberMetEnd()
 
 void SetReadBeyondEnd()
 {
-    InOutRes = kReadBeyondEnd;
+    InOutRes = ioresult::kReadBeyondEnd;
 }
 
 REPORTS_CALLER void CheckIO()

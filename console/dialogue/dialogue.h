@@ -51,9 +51,9 @@ void SkipLine();
 // the end of input follows was read: the end shows at the next read.
 bool NumberMetEnd();
 
-// Stores 100, "Read beyond end of file", as the I/O result, for the next
-// CheckIO to report: how a program ends whose question can no longer be
-// answered.
+// Stores ioresult::kReadBeyondEnd (100, "Read beyond end of file") as the
+// I/O result, for the next CheckIO to report: how a program ends whose
+// question can no longer be answered.
 void SetReadBeyondEnd();
 
 // Ends the program through the failure report if the I/O result is not 0.

@@ -5,12 +5,15 @@
 
 #include "digits.h"
 #include "failure.h"
+#include "io_result.h"
 #include "os.h"
 #include "stdfiles.h"
 
 static std::string IoMessage(int code)
 {
     switch (code) {
+    // Four system error numbers have messages of their own, as Windows
+    // numbers them.
     case 2:
         return "File not found";
     case 3:
@@ -19,11 +22,11 @@ static std::string IoMessage(int code)
         return "Too many open files";
     case 5:
         return "File access denied";
-    case 100:
+    case ioresult::kReadBeyondEnd:
         return "Read beyond end of file";
-    case 101:
+    case ioresult::kDiskFull:
         return "Disk full";
-    case 106:
+    case ioresult::kInvalidNumeric:
         return "Invalid numeric input";
     }
     // Any other code in decimal, a system's negative one with its sign.

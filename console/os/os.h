@@ -18,8 +18,9 @@ void OsPrepare();
 // input, a closed pipe included), or returns the system's error number.
 int OsRead(char* buffer, std::size_t size, std::size_t& got);
 
-// Writes all `size` bytes or fails. Returns 0, 101 when the system reports a
-// full disk or stops short, or the system's error number otherwise.
+// Writes all `size` bytes or fails. Returns 0, ioresult::kDiskFull
+// (io_result.h) when the system reports a full disk or stops short, or the
+// system's error number otherwise.
 int OsWrite(StdHandle handle, const char* bytes, std::size_t size);
 
 // Whether the handle is a character device (a console window, a terminal,

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "io_result.h"
+
 int FileOf(StdHandle handle)
 {
     switch (handle) {
@@ -38,10 +40,10 @@ int OsWrite(StdHandle handle, const char* bytes, std::size_t size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return errno == ENOSPC ? 101 : ReportedErrorNumber(errno);
+            return errno == ENOSPC ? ioresult::kDiskFull : ReportedErrorNumber(errno);
         }
         if (n == 0)
-            return 101;
+            return ioresult::kDiskFull;
         // A short write is retried; a device that is really full answers
         // the next attempt with ENOSPC.
         bytes += n;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "io_result.h"
+
 namespace {
 
 constexpr DWORD kMostPerCall = 1u << 30;
@@ -72,12 +74,12 @@ int OsWrite(StdHandle which, const char* bytes, std::size_t size)
         if (!WriteFile(output, bytes, chunk, &n, nullptr)) {
             DWORD error = GetLastError();
             if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
-                return 101;
+                return ioresult::kDiskFull;
             return static_cast<int>(error);
         }
         // A synchronous write that stops short has run out of room.
         if (n < chunk)
-            return 101;
+            return ioresult::kDiskFull;
         bytes += n;
         size -= n;
     }
