@@ -14,10 +14,12 @@ command -v gcovr >/dev/null || missing+=(gcovr)
 install_packages "${missing[@]}"
 
 started=$(date +%s)
+# Always from scratch: the counters of an earlier run would add to these,
+# and the notes of objects that a changed tree no longer builds would be
+# read against sources whose lines have moved.
+rm -rf build-coverage
 cmake --preset coverage
 cmake --build --preset coverage -j"$(nproc)"
-# Counters of an earlier run in the same folder would add to these.
-find build-coverage -name '*.gcda' -delete
 # A case run under a file-size limit cannot write its counters either: the
 # limit cuts the counter files short and every later run of the same
 # objects then fails to merge them. Those cases run in every other build.

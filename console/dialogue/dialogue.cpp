@@ -5,6 +5,7 @@
 #include "memory_check.h"
 #include "numtext.h"
 #include "os.h"
+#include "program_run.h"
 #include "stdfiles.h"
 #include "tokens.h"
 
@@ -17,15 +18,10 @@ constexpr auto kContinue = Ansi("   Продолжим тестирование?
 // Whether the last number read met the end of input before its token.
 bool numberMissing = false;
 
-// At the normal end the pending bytes go out; if they cannot, the program
-// has not ended well and says so.
-struct CloseOutputAtExit {
-    ~CloseOutputAtExit()
-    {
-        if (WritePending() != 0)
-            RunError(Failure::InOut, InOutRes, nullptr);
-    }
-} closeOutputAtExit;
+// In a process the run's normal end comes after main, here.
+struct EndAtExit {
+    ~EndAtExit() { EndProgramRun(); }
+} endAtExit;
 
 void CheckIOAt(const void* site)
 {
@@ -62,6 +58,19 @@ std::string ReadToken(std::size_t limit)
 }
 
 }  // namespace
+
+void StartProgramRun()
+{
+    ResetStandardFiles();
+    ExtendedFlags = 0;
+    numberMissing = false;
+}
+
+void EndProgramRun()
+{
+    if (WritePending() != 0)
+        RunError(Failure::InOut, InOutRes, nullptr);
+}
 
 void WriteText(const std::string& text)
 {

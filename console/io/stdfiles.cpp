@@ -11,9 +11,10 @@ namespace {
 constexpr std::size_t kBufferSize = 128;
 constexpr unsigned char kCtrlZ = 26;
 
-StdFileHooks hooks = {OsRead,
-                      [](const char* bytes, std::size_t size) { return OsWrite(StdHandle::Output, bytes, size); },
-                      nullptr};
+constexpr StdFileHooks kStandardHandles = {
+    OsRead, [](const char* bytes, std::size_t size) { return OsWrite(StdHandle::Output, bytes, size); }, nullptr};
+
+StdFileHooks hooks = kStandardHandles;
 
 char outBuffer[kBufferSize];
 std::size_t outLength = 0;
@@ -135,4 +136,9 @@ void ResetStandardFiles(const StdFileHooks& replacement)
     outOpen = false;
     inPosition = inLength = 0;
     inEnded = false;
+}
+
+void ResetStandardFiles()
+{
+    ResetStandardFiles(kStandardHandles);
 }

@@ -46,3 +46,6 @@ struct StdFileHooks {
     bool (*isDevice)();
 };
 void ResetStandardFiles(const StdFileHooks& hooks);
+
+// The same on the standard handles, as at the start of a process.
+void ResetStandardFiles();

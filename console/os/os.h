@@ -1,7 +1,9 @@
 // The only door to the operating system. os_posix.cpp, os_windows.cpp and
 // os_wasi.cpp each implement it, the POSIX and WASI ones with the reads and
 // writes of os_descriptors.cpp; nothing else in the programs names a system
-// call or asks which system or processor it runs on.
+// call or asks which system or processor it runs on. os_hosted.cpp is the
+// fourth side, for the native tests that run whole programs in one process
+// (os_hosted.h).
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,10 @@ int OsWrite(StdHandle handle, const char* bytes, std::size_t size);
 // Whether the handle is a character device (a console window, a terminal,
 // the null device), which decides whether FlushOutput writes out.
 bool OsIsCharDevice(StdHandle handle);
+
+// Ends the program with `code` as its exit code at once: how both reports
+// end it, without the work of a normal end.
+[[noreturn]] void OsExit(int code);
 
 // The executable's file name without its folder, for the failure report.
 std::string OsModuleName();

@@ -1,6 +1,7 @@
 #include "os_descriptors.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "io_result.h"
@@ -50,4 +51,9 @@ int OsWrite(StdHandle handle, const char* bytes, std::size_t size)
         size -= static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+void OsExit(int code)
+{
+    std::_Exit(code);
 }

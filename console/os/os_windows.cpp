@@ -1,5 +1,6 @@
 #include "os.h"
 
+#include <cstdlib>
 #include <windows.h>
 
 #include "io_result.h"
@@ -84,6 +85,11 @@ int OsWrite(StdHandle which, const char* bytes, std::size_t size)
         size -= n;
     }
     return 0;
+}
+
+void OsExit(int code)
+{
+    std::_Exit(code);
 }
 
 bool OsIsCharDevice(StdHandle which)

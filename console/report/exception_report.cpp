@@ -1,6 +1,5 @@
 // The exception report: three lines on standard error, exit code 1.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "digits.h"
@@ -81,5 +80,5 @@ static void Describe(Failure failure, int ioCode, std::string& className, std::s
     text = OsAnsiToOem(text);
     // Nothing is left to tell if standard error cannot be written either.
     OsWrite(StdHandle::Error, text.data(), text.size());
-    std::_Exit(1);
+    OsExit(1);
 }

@@ -2,7 +2,6 @@
 // output, the failure's code as the exit code. The line is also how a
 // hardware fault in the program ends it, so it is put together without
 // the heap.
-#include <cstdlib>
 #include <cstring>
 
 #include "digits.h"
@@ -74,7 +73,7 @@ int CodeOf(HardwareFault fault)
     length += 2;
     // When standard output itself failed, only the exit code tells.
     OsWrite(StdHandle::Output, line, length);
-    std::_Exit(code);
+    OsExit(code);
 }
 
 void OnHardwareFault(HardwareFault fault, const void* site)
