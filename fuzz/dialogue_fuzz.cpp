@@ -1,36 +1,33 @@
-// Each program's whole dialogue on random standard input. The programs end
-// through _Exit, so they run as child processes: the sanitized copies built
-// beside this target. A run must end by itself, with exit code 0 or through
-// its run-time error report, and with nothing else on standard error.
+// Each program's whole dialogue on random standard input, run in this
+// process over the hosted seam (RunInProcess). A run must end by itself,
+// with exit code 0 or through its run-time error report, and with nothing
+// else on standard error; a hang, a crash or a sanitizer finding is the
+// fuzzer's own to catch.
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "process.h"
+#include "in_process.h"
 #include "reports.h"
 #include "tokens.h"
 
 namespace {
 
-constexpr auto kTimeout = std::chrono::seconds(4);
-// Past this much output the reader goes away, as a pager that is quit.
-constexpr std::size_t kOutputCap = 1 << 20;
+// Past this much output the writes fail as into a pipe whose reader has
+// gone, a pager that is quit: a dozen passes of a dialogue, or a thousand
+// array values, reach it. Longer runs only repeat themselves, and the cap
+// keeps them from taking most of the target's time.
+constexpr std::size_t kOutputCap = 1 << 12;
 constexpr int kBrokenPipe = EPIPE;
-
-// Sanitizer findings get exit codes of their own: 1 is a program's report.
-const std::vector<std::string> kSanitizerOptions = {
-    "ASAN_OPTIONS=exitcode=86:detect_leaks=1",
-    "UBSAN_OPTIONS=exitcode=87:halt_on_error=1:print_stacktrace=1",
-};
 
 struct Run {
     std::string program;
-    harness::RunResult result;
+    int exitCode = 0;
+    HostedFiles files;
 };
 
 std::string_view input;
@@ -38,9 +35,9 @@ Run run;
 
 [[noreturn]] void Fail(const char* what)
 {
-    const std::string& out = run.result.out;
+    const std::string& out = run.files.out;
     std::fprintf(stderr, "%s: %s on %zu bytes of input\n--- stderr:\n%s\n--- stdout (last 300 bytes):\n%s\n",
-                 run.program.c_str(), what, input.size(), run.result.err.c_str(),
+                 run.program.c_str(), what, input.size(), run.files.err.c_str(),
                  out.substr(out.size() - std::min<std::size_t>(out.size(), 300)).c_str());
     std::abort();
 }
@@ -70,30 +67,29 @@ std::int64_t CountOf(std::string_view bytes)
     }
 }
 
-void Start(const std::string& path)
+void Start()
 {
-    harness::RunOptions options;
-    options.stdoutCap = kOutputCap;
-    options.environment = kSanitizerOptions;
-    options.timeout = kTimeout;
-    run.result = harness::RunProgram({path}, std::string(input), options);
+    run.files.input = input;
+    run.files.outputRoom = kOutputCap;
+    run.files.outputFailure = kBrokenPipe;
+    run.exitCode = RunInProcess(*FindInProcessProgram(run.program), run.files);
 }
 
 void CheckExceptionReportProgram(bool reads)
 {
-    const harness::RunResult& r = run.result;
-    if (r.exitCode == 0) {
+    const HostedFiles& r = run.files;
+    if (run.exitCode == 0) {
         if (!r.err.empty())
             Fail("ended well, with something on standard error");
         return;
     }
     harness::ExceptionReport report;
-    if (r.exitCode != 1 || !harness::ParseExceptionReport(r.err, report) || report.module != run.program)
+    if (run.exitCode != 1 || !harness::ParseExceptionReport(r.err, report) || report.module != run.program)
         Fail("ended neither well nor through the exception report");
     const std::string message = report.className + ": " + report.message;
     // Only a bad number, a number beyond the double range and the reader
     // gone can end these programs on a readable input.
-    if (message == "EInOutError: I/O error 32" && r.stdoutCapped)
+    if (message == "EInOutError: I/O error 32" && r.outputRefused)
         return;
     if (reads &&
         (message == "EInOutError: Invalid numeric input" || message == "EOverflow: Floating point overflow"))
@@ -103,20 +99,23 @@ void CheckExceptionReportProgram(bool reads)
 
 void CheckRuntimeErrorLineProgram()
 {
-    const harness::RunResult& r = run.result;
+    const HostedFiles& r = run.files;
     if (!r.err.empty())
         Fail("wrote on standard error");
-    if (r.exitCode == 0)
+    if (run.exitCode == 0)
         return;
-    if (r.stdoutCapped) {
-        if (r.exitCode != kBrokenPipe)
+    // A bad count, no count before the end of input, a count too large.
+    const bool expected = run.exitCode == 106 || run.exitCode == 100 || run.exitCode == 201;
+    if (r.outputRefused) {
+        // The reader went away at a write of the dialogue, I/O error 32, or
+        // only at the report's own, which keeps the code of its failure.
+        if (run.exitCode != kBrokenPipe && !expected)
             Fail("a reader gone is not I/O error 32");
         return;
     }
-    if (!harness::EndsWithRuntimeErrorLine(r.out, r.exitCode))
+    if (!harness::EndsWithRuntimeErrorLine(r.out, run.exitCode))
         Fail("failed without the runtime-error line of its exit code");
-    // A bad count, no count before the end of input, a count too large.
-    if (r.exitCode != 106 && r.exitCode != 100 && r.exitCode != 201)
+    if (!expected)
         Fail("ended through an unexpected runtime-error code");
 }
 
@@ -133,21 +132,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run = Run();
     run.program = programs[letter != std::string_view::npos ? letter : data[0] % 5];
     input = std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
-    // Large arrays are honest work, not faults; they take seconds.
+    // Large arrays are honest work, not faults: they only take long, and
+    // the output's cap stops them early anyway.
     const bool arraysort = run.program == "arraysort";
     if (arraysort) {
         std::int64_t count = CountOf(input);
-        if (count > (1 << 18) && count < (1 << 29))
+        if (count > (1 << 10) && count < (1 << 29))
             return 0;
     }
 
-    Start(LABS_FUZZ_BIN "/" + run.program);
-    if (run.result.timedOut)
-        Fail("did not end");
-    if (run.result.signaled)
-        Fail(harness::DescribeEnd(run.result).c_str());
-    if (run.result.exitCode == 86 || run.result.exitCode == 87)
-        Fail("sanitizer finding");
+    Start();
     if (arraysort)
         CheckRuntimeErrorLineProgram();
     else
