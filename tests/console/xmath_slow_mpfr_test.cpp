@@ -25,7 +25,7 @@
 #include "longfloat.h"
 #include "mpfr_oracle.h"
 #include "xmath.h"
-#include "xmath_slow.h"
+#include "slow_path.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "extended.h"
 #include "extended_fields.h"
 #include "xmath.h"
-#include "xmath_slow.h"
+#include "slow_path.h"
 
 namespace {
 

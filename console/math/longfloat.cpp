@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "extended_parts.h"
 #include "multiword.h"
 #include "rounding_margin.h"
 
@@ -57,9 +58,9 @@ LongFloat LongFromInt(std::int64_t value, int words)
 
 LongFloat LongFromExtended(Extended x, int words)
 {
-    // A denormal (and a pseudo-denormal) has the weight of the least exponent.
-    const int biased = x.exponent == 0 ? 1 : x.exponent;
-    return Packed(x.sign, &x.significand, 1, biased - Extended::kBias, words);
+    const extended_parts::Unpacked u = extended_parts::Unpack(x);
+    const std::uint64_t significand = u.kind == extended_parts::Kind::kFinite ? u.significand : 0;
+    return Packed(x.sign, &significand, 1, u.exponent, words);
 }
 
 LongFloat LongFromInteger(const std::uint64_t* z, int count, long power, int words)
@@ -170,7 +171,7 @@ std::int64_t NearestInt(const LongFloat& a)
 Extended RoundedLong(const LongFloat& a)
 {
     if (IsZero(a))
-        return Extended::Bits(a.sign, 0, 0);
+        return Extended::Zero(a.sign);
     const bool below = !multiword::IsZero(a.m + 2, a.words - 2);
     // Far outside the format's range either way the rounding is the same.
     const long exponent = a.exponent < -100000 ? -100000 : a.exponent > 100000 ? 100000 : a.exponent;

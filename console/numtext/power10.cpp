@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "extended_parts.h"
+
 namespace {
 
 // A magnitude as 32-bit limbs, the lowest first: a product of two limbs
@@ -137,8 +139,8 @@ bool AnyBitBelow(const Big& x, long below)
     return shift != 0 && (LimbAt(x, index) & ((Limb{1} << shift) - 1)) != 0;
 }
 
-// m as significand * 2^exponent with an integer significand: what a
-// denormal's zero exponent field stands for is the smallest normal one.
+// A finite nonzero m as significand * 2^exponent with an integer
+// significand whose top bit is set: a denormal normalized.
 struct Integral {
     std::uint64_t significand;
     int exponent;
@@ -146,18 +148,15 @@ struct Integral {
 
 Integral IntegralOf(Extended m)
 {
-    const int biased = m.exponent == 0 ? 1 : m.exponent;
-    return {m.significand, biased - Extended::kBias - 63};
+    const extended_parts::Unpacked u = extended_parts::Unpack(m);
+    return {u.significand, u.exponent - 63};
 }
 
 // The ones the big-integer paths leave to the type: zeros, infinities,
-// NaNs and the unnormals (a nonzero exponent without the integer bit).
+// NaNs and the encodings the unit refuses.
 bool IsOrdinary(Extended m)
 {
-    if (m.exponent == Extended::kExponentAll || m.significand == 0) {
-        return false;
-    }
-    return m.exponent == 0 || (m.significand & Extended::kIntegerBit) != 0;
+    return extended_parts::Unpack(m).kind == extended_parts::Kind::kFinite;
 }
 
 // x shifted left by `shift` bits.
@@ -289,10 +288,7 @@ Extended DividedByPower10(Extended m, int k)
         return TimesPower10(m, k < -kPowerMax ? kPowerMax : -k);
     }
     k = k < kPowerMax ? k : kPowerMax;
-    Integral x = IntegralOf(m);
-    const int leading = std::countl_zero(x.significand);
-    x.significand <<= leading;
-    x.exponent -= leading;
+    const Integral x = IntegralOf(m);
 
     Big divisor = PowerOfFive(k);
     const int divisorLength = BitLength(divisor);

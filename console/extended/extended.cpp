@@ -36,16 +36,6 @@ bool RoundsUp(std::uint64_t high, std::uint64_t low)
     return low > kHalf || (low == kHalf && (high & 1) != 0);
 }
 
-std::uint64_t ShiftRightSticky64(std::uint64_t value, int n)
-{
-    if (n >= 64)
-        return value != 0;
-    if (n == 0)
-        return value;
-    const bool lost = (value << (64 - n)) != 0;
-    return (value >> n) | lost;
-}
-
 Extended FromMagnitude(bool sign, std::uint64_t magnitude)
 {
     return Rounded(sign, 63, magnitude, 0);
@@ -68,7 +58,7 @@ double RoundToDouble(bool sign, int exponent, std::uint64_t significand)
         return DoubleFromBits(signBit | kDoubleInfinity);
     }
     if (biased < 1) {
-        significand = ShiftRightSticky64(significand, 1 - biased);
+        multiword::ShiftRightJam(&significand, 1, 1 - biased);
         biased = 0;
     }
     const std::uint64_t dropped = significand & kDroppedMask;
@@ -96,7 +86,7 @@ Extended Rounded(bool sign, int exponent, std::uint64_t high, std::uint64_t low)
     exponent = exponent < -kFar ? -kFar : exponent > kFar ? kFar : exponent;
     if (high == 0) {
         if (low == 0)
-            return Extended::Bits(sign, 0, 0);
+            return Extended::Zero(sign);
         high = low;
         low = 0;
         exponent -= 64;
@@ -110,7 +100,7 @@ Extended Rounded(bool sign, int exponent, std::uint64_t high, std::uint64_t low)
     int biased = exponent + Extended::kBias;
     if (biased < 1) {
         // Gradual underflow: the exact value on the denormals' grid, rounded once.
-        ShiftRightSticky(high, low, 1 - biased);
+        multiword::ShiftRightJam(high, low, 1L - biased);
         biased = 0;
     }
     if (RoundsUp(high, low)) {
@@ -124,7 +114,7 @@ Extended Rounded(bool sign, int exponent, std::uint64_t high, std::uint64_t low)
     }
     if (biased >= Extended::kExponentAll) {
         ExtendedFlags |= fpflag::kOverflow;
-        return Infinity(sign);
+        return Extended::Infinity(sign);
     }
     return Extended::Bits(sign, static_cast<std::uint16_t>(biased), high);
 }

@@ -34,6 +34,11 @@ struct Extended {
         x.significand = significand;
         return x;
     }
+
+    // The values the operations give by name rather than by their fields.
+    static constexpr Extended Zero(bool sign = false) { return Bits(sign, 0, 0); }
+    static constexpr Extended One() { return Bits(false, kBias, kIntegerBit); }
+    static constexpr Extended Infinity(bool sign) { return Bits(sign, kExponentAll, kIntegerBit); }
 };
 
 // The sticky flags, raised where the x87 raises them; nothing but the

@@ -102,12 +102,10 @@ Wide WideFromInt(std::int64_t value)
 
 Wide WideFromExtended(Extended x)
 {
-    if (x.significand == 0)
+    const extended_parts::Unpacked u = extended_parts::Unpack(x);
+    if (u.kind != extended_parts::Kind::kFinite)
         return Wide{x.sign, 0, 0, 0};
-    // A denormal (and a pseudo-denormal) has the weight of the least exponent.
-    int exponent = (x.exponent == 0 ? 1 : x.exponent) - Extended::kBias;
-    int zeros = std::countl_zero(x.significand);
-    return Wide{x.sign, exponent - zeros, x.significand << zeros, 0};
+    return Wide{x.sign, u.exponent, u.significand, 0};
 }
 
 Wide WideFromFraction(const std::uint64_t* words, int count, int first)
@@ -286,12 +284,12 @@ Extended RoundedWindow(bool sign, int exponent, const std::uint64_t* x)
 Extended RoundedSum(const Wide& a, const Wide& b)
 {
     if (IsZero(a) && IsZero(b))
-        return Extended::Bits(a.sign && b.sign, 0, 0);
+        return Extended::Zero(a.sign && b.sign);
     std::uint64_t x[kSumWords];
     bool sign = false;
     int exponent = 0;
     if (!SumWindow(a, b, x, sign, exponent))
-        return Extended::Bits(false, 0, 0);
+        return Extended::Zero();
     return RoundedWindow(sign, exponent, x);
 }
 

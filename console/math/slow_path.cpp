@@ -1,9 +1,9 @@
-#include "xmath_slow.h"
+#include "slow_path.h"
 
 #include <cassert>
 
 #include "extended_parts.h"
-#include "xmath_reduce.h"
+#include "reduction.h"
 #include "xmath_tables.h"
 
 bool XmathSlowPathForced = false;

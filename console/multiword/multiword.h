@@ -1,11 +1,17 @@
 // Unsigned integers of n 64-bit words, the most significant word first: the
-// one home of the shifts, sums, products and quotients that the working
-// types of the math functions are built on. Inline, since the 128-bit type
-// calls them in every operation of a function's fast path.
+// one home of the shifts, sums, products and quotients that the extended
+// type, the powers of ten and the working types of the math functions are
+// built on. Inline, since the extended type and the 128-bit type call them
+// in every operation.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+
+// Two words as one integer. Not standard C++, but GCC and Clang, the
+// compilers we build with, have it on every target we build for (x86-64,
+// aarch64, wasm32); the pedantic warning about it is switched off here.
+__extension__ typedef unsigned __int128 Uint128;
 
 namespace multiword {
 
@@ -14,15 +20,11 @@ struct Product {
     std::uint64_t low;
 };
 
-// The 128-bit product, from 32-bit halves: no wider integer type is
-// portable to every compiler we build with.
+// The 128-bit product of two words.
 inline Product Multiply64(std::uint64_t a, std::uint64_t b)
 {
-    const std::uint64_t mask = 0xFFFFFFFF;
-    std::uint64_t a0 = a & mask, a1 = a >> 32, b0 = b & mask, b1 = b >> 32;
-    std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & mask)};
+    const Uint128 product = Uint128{a} * b;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
 }
 
 // The integer nearest to a value below 2^62 in magnitude whose top word is
@@ -63,6 +65,31 @@ inline int Compare(const std::uint64_t* a, const std::uint64_t* b, int n)
 // rounding still sees that the value lay above. Out of line: inlined into
 // every sum it makes the fast path slower.
 void ShiftRightJam(std::uint64_t* m, int n, long d);
+
+// The same shift of the two words high:low, written out for them: inline,
+// since every sum, difference and rounding of the extended type takes it.
+inline void ShiftRightJam(std::uint64_t& high, std::uint64_t& low, long d)
+{
+    if (d <= 0)
+        return;
+    if (d >= 128) {
+        low = (high | low) != 0;
+        high = 0;
+        return;
+    }
+    const int n = static_cast<int>(d);
+    bool lost;
+    if (n < 64) {
+        lost = (low << (64 - n)) != 0;
+        low = (low >> n) | (high << (64 - n));
+        high >>= n;
+    } else {
+        lost = low != 0 || (n > 64 && (high << (128 - n)) != 0);
+        low = n == 64 ? high : high >> (n - 64);
+        high = 0;
+    }
+    low |= lost;
+}
 
 // m <<= d for d below 64 n; the bits shifted out are lost.
 inline void ShiftLeft(std::uint64_t* m, int n, int d)

@@ -1,6 +1,7 @@
-#include "xmath_reduce.h"
+#include "reduction.h"
 
 #include "multiword.h"
+#include "series.h"
 #include "xmath_tables.h"
 
 namespace {
@@ -69,4 +70,22 @@ HalfPiFraction TimesTwoOverPi(Extended x, int words, std::uint64_t* product)
         ++quadrant;
     }
     return {quadrant % 4, upper_half, point};
+}
+
+// Eight words of 2/pi give a product whose part below the point is exact to
+// 2^-320, while no extended value comes nearer to a multiple of pi/2 than
+// about 2^-76 (the test searching every binade by continued fractions finds
+// none), so r keeps its 128 bits.
+Reduced ReducedByHalfPi(Extended x)
+{
+    Wide w = WideFromExtended(x);
+    w.sign = false;
+    if (w.exponent < -1)
+        return {w, 0};
+    constexpr int kWords = 8;
+    std::uint64_t product[kWords + 1];
+    HalfPiFraction f = TimesTwoOverPi(x, kWords, product);
+    Wide fraction = WideFromInteger(product, kWords + 1, -f.point);
+    fraction.sign = f.negative;
+    return {fraction * Constant().half_pi, f.quadrant};
 }

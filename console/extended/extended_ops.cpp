@@ -9,11 +9,6 @@ using namespace extended_parts;
 
 namespace {
 
-Extended Zero(bool sign)
-{
-    return Extended::Bits(sign, 0, 0);
-}
-
 // The x87's answer when an operand is a NaN or an encoding it does not
 // support. A signalling NaN raises the invalid flag. Of two NaNs the larger
 // significand wins, so a quiet NaN wins over a signalling one.
@@ -59,11 +54,11 @@ Extended AddMagnitudes(bool sign, const Unpacked& x, const Unpacked& y)
 {
     std::uint64_t high = y.significand;
     std::uint64_t low = 0;
-    ShiftRightSticky(high, low, x.exponent - y.exponent);
+    multiword::ShiftRightJam(high, low, x.exponent - y.exponent);
     int exponent = x.exponent;
     high += x.significand;
     if (high < x.significand) {  // carry out of the integer bit
-        ShiftRightSticky(high, low, 1);
+        multiword::ShiftRightJam(high, low, 1);
         high |= Extended::kIntegerBit;
         ++exponent;
     }
@@ -77,7 +72,7 @@ Extended SubtractMagnitudes(bool sign, const Unpacked& x, const Unpacked& y)
 {
     std::uint64_t high = y.significand;
     std::uint64_t low = 0;
-    ShiftRightSticky(high, low, x.exponent - y.exponent);
+    multiword::ShiftRightJam(high, low, x.exponent - y.exponent);
     const std::uint64_t borrow = low != 0;
     low = 0 - low;
     high = x.significand - high - borrow;
@@ -96,12 +91,12 @@ Extended Sum(Extended a, Extended b, bool bSign)
     if (x.kind == Kind::kInfinity) {
         if (y.kind == Kind::kInfinity && x.sign != bSign)
             return Invalid();
-        return Infinity(x.sign);
+        return Extended::Infinity(x.sign);
     }
     if (y.kind == Kind::kInfinity)
-        return Infinity(bSign);
+        return Extended::Infinity(bSign);
     if (x.kind == Kind::kZero && y.kind == Kind::kZero)
-        return Zero(x.sign && bSign);  // -0 only for -0 + -0 when rounding to nearest
+        return Extended::Zero(x.sign && bSign);  // -0 only for -0 + -0 when rounding to nearest
     if (y.kind == Kind::kZero)
         return Canonical(x.sign, x);
     if (x.kind == Kind::kZero)
@@ -112,7 +107,7 @@ Extended Sum(Extended a, Extended b, bool bSign)
         return SubtractMagnitudes(bSign, y, x);
     if (MagnitudeBelow(y, x))
         return SubtractMagnitudes(x.sign, x, y);
-    return Zero(false);  // x - x is +0 when rounding to nearest
+    return Extended::Zero(false);  // x - x is +0 when rounding to nearest
 }
 
 enum class Order { kLess, kEqual, kGreater, kUnordered };
@@ -165,15 +160,13 @@ Extended operator*(Extended a, Extended b)
     if (x.kind == Kind::kInfinity || y.kind == Kind::kInfinity) {
         if (x.kind == Kind::kZero || y.kind == Kind::kZero)
             return Invalid();
-        return Infinity(sign);
+        return Extended::Infinity(sign);
     }
     if (x.kind == Kind::kZero || y.kind == Kind::kZero)
-        return Zero(sign);
+        return Extended::Zero(sign);
     // Both significands lie in [2^63, 2^64), the exact product in [2^126, 2^128).
-    const Uint128 product = Uint128{x.significand} * y.significand;
-    const auto high = static_cast<std::uint64_t>(product >> 64);
-    const auto low = static_cast<std::uint64_t>(product);
-    return Rounded(sign, x.exponent + y.exponent + 1, high, low);
+    const multiword::Product product = multiword::Multiply64(x.significand, y.significand);
+    return Rounded(sign, x.exponent + y.exponent + 1, product.high, product.low);
 }
 
 Extended operator/(Extended a, Extended b)
@@ -185,17 +178,17 @@ Extended operator/(Extended a, Extended b)
         return result;
     const bool sign = x.sign != y.sign;
     if (x.kind == Kind::kInfinity)
-        return y.kind == Kind::kInfinity ? Invalid() : Infinity(sign);
+        return y.kind == Kind::kInfinity ? Invalid() : Extended::Infinity(sign);
     if (y.kind == Kind::kInfinity)
-        return Zero(sign);
+        return Extended::Zero(sign);
     if (y.kind == Kind::kZero) {
         if (x.kind == Kind::kZero)
             return Invalid();
         ExtendedFlags |= fpflag::kZeroDivide;
-        return Infinity(sign);
+        return Extended::Infinity(sign);
     }
     if (x.kind == Kind::kZero)
-        return Zero(sign);
+        return Extended::Zero(sign);
     // Two steps of 128 by 64 bits give 64 quotient bits beyond the first
     // ones; the last remainder is the sticky bit.
     const Uint128 first = (Uint128{x.significand} << 64) / y.significand;

@@ -1,6 +1,7 @@
 #include "numtext.h"
 
 #include "digits.h"
+#include "extended_parts.h"
 #include "power10.h"
 
 constexpr int kWidthMax = 255;
@@ -152,14 +153,18 @@ std::string RealText(Extended value, int width, int decimals)
 {
     width = Clamped(width, 0, kWidthMax);
     decimals = Clamped(decimals, 0, kDecimalsMax);
-    if (value.exponent == Extended::kExponentAll) {
-        const bool infinite = value.significand == Extended::kIntegerBit;
-        return Padded(!infinite ? "Nan" : value.sign ? "-Inf" : "+Inf", width);
-    }
-    // The unit refuses a nonzero exponent without the integer bit as an
-    // invalid operand; it would never leave the scaling loop.
-    if (value.exponent != 0 && (value.significand & Extended::kIntegerBit) == 0) {
+    // The encodings the unit refuses would never leave the scaling loop:
+    // they are written as the NaNs they stand for.
+    switch (extended_parts::Unpack(value).kind) {
+    case extended_parts::Kind::kInfinity:
+        return Padded(value.sign ? "-Inf" : "+Inf", width);
+    case extended_parts::Kind::kQuietNaN:
+    case extended_parts::Kind::kSignalingNaN:
+    case extended_parts::Kind::kUnsupported:
         return Padded("Nan", width);
+    case extended_parts::Kind::kZero:
+    case extended_parts::Kind::kFinite:
+        break;
     }
     const ScaledDigits scaled = ScaledDigitsOf(Abs(value));
     if (scaled.d > 35) {

@@ -1,7 +1,7 @@
 // What the format and the operations share beyond the public interface: the
-// kinds of operand the x87 tells apart, an operand taken apart into a
-// normalized significand and an unbiased exponent, and the 128-bit word of
-// the exact intermediates.
+// kinds of operand the x87 tells apart, and an operand taken apart into a
+// normalized significand and an unbiased exponent. The words of the exact
+// intermediates are multiword.h's.
 #pragma once
 
 #include <bit>
@@ -9,8 +9,7 @@
 #include <cstdint>
 
 #include "extended.h"
-
-__extension__ typedef unsigned __int128 Uint128;
+#include "multiword.h"
 
 namespace extended_parts {
 
@@ -49,11 +48,6 @@ inline Extended Quieted(Extended nan)
     return Extended::Bits(nan.sign, Extended::kExponentAll, nan.significand | kQuietBit);
 }
 
-inline Extended Infinity(bool sign)
-{
-    return Extended::Bits(sign, Extended::kExponentAll, Extended::kIntegerBit);
-}
-
 inline bool IsNaNKind(Kind kind)
 {
     return kind == Kind::kQuietNaN || kind == Kind::kSignalingNaN;
@@ -81,30 +75,6 @@ inline Unpacked Unpack(Extended a)
     const int shift = std::countl_zero(a.significand);
     const int exponent = (a.exponent == 0 ? kMinExponent : a.exponent - Extended::kBias) - shift;
     return {Kind::kFinite, a.sign, exponent, a.significand << shift};
-}
-
-// Shifts high:low right by n bits; whatever falls out is ORed into the
-// lowest bit, so that rounding still sees that the value lay above.
-inline void ShiftRightSticky(std::uint64_t& high, std::uint64_t& low, int n)
-{
-    if (n <= 0)
-        return;
-    if (n >= 128) {
-        low = (high | low) != 0;
-        high = 0;
-        return;
-    }
-    bool lost;
-    if (n < 64) {
-        lost = (low << (64 - n)) != 0;
-        low = (low >> n) | (high << (64 - n));
-        high >>= n;
-    } else {
-        lost = low != 0 || (n > 64 && (high << (128 - n)) != 0);
-        low = n == 64 ? high : high >> (n - 64);
-        high = 0;
-    }
-    low |= lost;
 }
 
 }  // namespace extended_parts

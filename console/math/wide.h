@@ -24,7 +24,8 @@ using multiword::Product;
 
 bool IsZero(const Wide& a);
 Wide WideFromInt(std::int64_t value);
-// Exact for finite values; a denormal is normalized.
+// Exact for finite values; a denormal is normalized. Any other value gives
+// a zero of its sign.
 Wide WideFromExtended(Extended x);
 // The integer held in words[0..count), the most significant first, times
 // 2^power, rounded to 128 bits; count at most 16.

@@ -1,0 +1,41 @@
+// What the four math functions share on their way: the special operands
+// that need no evaluation, and the one rounding of the fast path's head and
+// tail with its test, which sends the sums it cannot round surely down the
+// slow path.
+//
+// Each function reduces its argument, sums a series in the 128-bit Wide
+// type and ends with one RoundedSum of a head and a tail. The head is exact
+// (1, a power of two, the argument, or k ln 2 cut to 113 bits); the tail
+// carries the rest. Every Wide operation errs by at most 2^-128 relative,
+// and counting them through each path (in each function's file) the sum
+// that is rounded lies within 2^-124 of the true value y, relative to y. So
+// a result can be misrounded only when the true value lies within 2^-124 |y|
+// of a midpoint between two neighbours of the format. The rounding test
+// finds those sums, and the slow path computes them again with more bits,
+// as often as it takes.
+#pragma once
+
+#include "extended.h"
+#include "series.h"
+#include "wide.h"
+
+// What a function gives for a zero and for an infinity.
+struct SpecialResults {
+    Extended (*ofZero)(Extended x);
+    Extended (*ofInfinity)(Extended x);
+};
+
+// The arguments that need no evaluation: a NaN is the result, quieted (a
+// signalling one raises the invalid flag on the way, as the x87 does); an
+// encoding the unit does not support is an invalid operand; a zero and an
+// infinity give what `results` says. False for a finite nonzero x.
+bool SpecialOperand(Extended x, const SpecialResults& results, Extended& result);
+
+// The slow evaluation of the same function.
+using SlowFunction = Extended (*)(Extended);
+
+// head + tail rounded once when that rounding is sure; else slow(x).
+Extended RoundedSurely(const Wide& head, const Wide& tail, SlowFunction slow, Extended x);
+
+// The same for a split value, negated first when `negative`.
+Extended RoundedSplit(Split s, bool negative, SlowFunction slow, Extended x);
