@@ -153,6 +153,12 @@ inline void Multiply(const std::uint64_t* a, int na, const std::uint64_t* b, int
     }
 }
 
+// Long division a word at a time (Knuth's algorithm D): q[0 .. nu - nv) =
+// u / v, and u keeps the remainder in its last nv words. v's top word must
+// have its top bit set, and u[0 .. nv) must lie below v (a leading zero
+// word in u will do), so that each quotient word fits in a word.
+void Divide(std::uint64_t* u, int nu, const std::uint64_t* v, int nv, std::uint64_t* q);
+
 // Restoring division, one quotient bit a step: shifts `steps` bits of
 // floor(remainder * 2^(steps - 1) / divisor) into the quotient from below
 // and leaves remainder * 2^steps less what was taken. The remainder must
