@@ -1,5 +1,5 @@
-// Writes console/xmath_tables.cpp to standard output:
-//   xmath_tables_gen > console/xmath_tables.cpp
+// Writes console/math/xmath_tables.cpp to standard output:
+//   xmath_tables_gen > console/math/xmath_tables.cpp
 #include <cinttypes>
 #include <cstdio>
 
