@@ -58,7 +58,10 @@ double RoundToDouble(bool sign, int exponent, std::uint64_t significand)
         return DoubleFromBits(signBit | kDoubleInfinity);
     }
     if (biased < 1) {
-        multiword::ShiftRightJam(&significand, 1, 1 - biased);
+        // The bits shifted out only tell that some were set.
+        std::uint64_t below = 0;
+        multiword::ShiftRightJam(significand, below, 1L - biased);
+        significand |= below != 0;
         biased = 0;
     }
     const std::uint64_t dropped = significand & kDroppedMask;
