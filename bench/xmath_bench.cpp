@@ -1,7 +1,9 @@
 // Nanoseconds per call of the math functions on the arguments the programs
-// give them, and on a huge one that takes the whole reduction by pi/2. The
-// yardstick beside each, where MPFR is installed: MPFR's own function at 64
-// bits, correctly rounded as ours, on the same argument.
+// give them, on a huge one that takes the whole reduction by pi/2, and over
+// a spread of arguments in each function's common range. The yardstick
+// beside each, where MPFR is installed: MPFR's own function at 64 bits,
+// correctly rounded as ours, on the same arguments, in the same run, so
+// that ours / Mpfr is the figure to read.
 #include <cstdint>  // before mpfr.h, for its functions on intmax_t
 
 #include <benchmark/benchmark.h>
@@ -9,7 +11,9 @@
 #include <mpfr.h>
 #endif
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "extended.h"
 #include "xmath.h"
@@ -18,32 +22,42 @@ namespace {
 
 using Function = Extended (*)(Extended);
 
-void Call(benchmark::State& state, Function f, Extended x)
+void Call(benchmark::State& state, Function f, std::vector<Extended> xs)
 {
+    std::size_t i = 0;
     for (auto _ : state) {
-        Extended y = f(x);
+        Extended y = f(xs[i]);
         benchmark::DoNotOptimize(y);
-        benchmark::DoNotOptimize(x);
+        i = i + 1 == xs.size() ? 0 : i + 1;
     }
 }
 
 #if LABS_HAVE_MPFR
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
-void CallMpfr(benchmark::State& state, MpfrFunction f, Extended x)
+void CallMpfr(benchmark::State& state, MpfrFunction f, std::vector<Extended> xs)
 {
-    mpfr_t in, out;
-    mpfr_inits2(64, in, out, static_cast<mpfr_ptr>(nullptr));
-    const int biased = x.exponent == 0 ? 1 : x.exponent;
-    mpfr_set_uj_2exp(in, x.significand, biased - Extended::kBias - 63, MPFR_RNDN);
-    if (x.sign)
-        mpfr_neg(in, in, MPFR_RNDN);
+    std::vector<__mpfr_struct> in(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const Extended& x = xs[i];
+        mpfr_init2(&in[i], 64);
+        const int biased = x.exponent == 0 ? 1 : x.exponent;
+        mpfr_set_uj_2exp(&in[i], x.significand, biased - Extended::kBias - 63, MPFR_RNDN);
+        if (x.sign)
+            mpfr_neg(&in[i], &in[i], MPFR_RNDN);
+    }
+    mpfr_t out;
+    mpfr_init2(out, 64);
+    std::size_t i = 0;
     for (auto _ : state) {
-        int ternary = f(out, in, MPFR_RNDN);
+        int ternary = f(out, &in[i], MPFR_RNDN);
         benchmark::DoNotOptimize(ternary);
         benchmark::DoNotOptimize(out);
+        i = i + 1 == xs.size() ? 0 : i + 1;
     }
-    mpfr_clears(in, out, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clear(out);
+    for (__mpfr_struct& m : in)
+        mpfr_clear(&m);
 }
 #define LABS_MPFR(f) f
 #else
@@ -51,29 +65,51 @@ using MpfrFunction = const void*;
 #define LABS_MPFR(f) nullptr
 #endif
 
+// 256 arguments spread over [low, high], all 64 bits of each random.
+std::vector<Extended> Spread(double low, double high)
+{
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> draw(low, high);
+    std::vector<Extended> xs;
+    for (int i = 0; i < 256; ++i) {
+        Extended x(draw(random));
+        x.significand ^= random() & 0x7FF;
+        xs.push_back(x);
+    }
+    return xs;
+}
+
 struct Argument {
     const char* name;
     Function ours;
     MpfrFunction mpfr;
-    Extended x;
+    std::vector<Extended> xs;
 };
 
-const Argument kArguments[] = {
-    {"Exp25", Exp, LABS_MPFR(mpfr_exp), Extended(25.88323)},
-    {"Exp700", Exp, LABS_MPFR(mpfr_exp), Extended(700.25)},
-    {"SinNear1e5", Sin, LABS_MPFR(mpfr_sin), Extended(98765.4321)},
-    {"Sin1e300", Sin, LABS_MPFR(mpfr_sin), Extended(1e300)},
-    {"SinLargest", Sin, LABS_MPFR(mpfr_sin), Extended::Bits(false, 0x7FFE, ~0ull)},
-    {"Cos7", Cos, LABS_MPFR(mpfr_cos), Extended(7)},
-    {"Ln5", Ln, LABS_MPFR(mpfr_log), Extended(5)},
-};
+const std::vector<Argument>& Arguments()
+{
+    static const std::vector<Argument> arguments = {
+        {"Exp25", Exp, LABS_MPFR(mpfr_exp), {Extended(25.88323)}},
+        {"Exp700", Exp, LABS_MPFR(mpfr_exp), {Extended(700.25)}},
+        {"ExpSpread", Exp, LABS_MPFR(mpfr_exp), Spread(-30, 30)},
+        {"SinNear1e5", Sin, LABS_MPFR(mpfr_sin), {Extended(98765.4321)}},
+        {"Sin1e300", Sin, LABS_MPFR(mpfr_sin), {Extended(1e300)}},
+        {"SinLargest", Sin, LABS_MPFR(mpfr_sin), {Extended::Bits(false, 0x7FFE, ~0ull)}},
+        {"SinSpread", Sin, LABS_MPFR(mpfr_sin), Spread(-10, 10)},
+        {"Cos7", Cos, LABS_MPFR(mpfr_cos), {Extended(7)}},
+        {"CosSpread", Cos, LABS_MPFR(mpfr_cos), Spread(-10, 10)},
+        {"Ln5", Ln, LABS_MPFR(mpfr_log), {Extended(5)}},
+        {"LnSpread", Ln, LABS_MPFR(mpfr_log), Spread(0.01, 100)},
+    };
+    return arguments;
+}
 
-// Ours and MPFR's on one argument side by side.
+// Ours and MPFR's on the same arguments side by side.
 const bool kRegistered = [] {
-    for (const Argument& a : kArguments) {
-        benchmark::RegisterBenchmark(a.name, Call, a.ours, a.x);
+    for (const Argument& a : Arguments()) {
+        benchmark::RegisterBenchmark(a.name, Call, a.ours, a.xs);
 #if LABS_HAVE_MPFR
-        benchmark::RegisterBenchmark((std::string("Mpfr") + a.name).c_str(), CallMpfr, a.mpfr, a.x);
+        benchmark::RegisterBenchmark((std::string("Mpfr") + a.name).c_str(), CallMpfr, a.mpfr, a.xs);
 #endif
     }
     return true;

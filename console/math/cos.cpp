@@ -1,6 +1,7 @@
 // cos x: the series of the reduced argument, cos r in the even quadrants
-// and sin r in the odd ones. r is exact to 3 2^-128 |r| and the series to
-// 2^-126 of the result.
+// and sin r in the odd ones. r is within 2^-110.9 of itself (reduction.cpp),
+// which moves sin r and cos r by no more, relatively, and the series are
+// within 2^-112 of the result (series.cpp): less than 2^-107 in all.
 #include "extended_parts.h"
 #include "fast_path.h"
 #include "reduction.h"
@@ -15,6 +16,6 @@ Extended Cos(Extended x)
     if (SpecialOperand(x, kSpecial, special))
         return special;
     Reduced reduced = ReducedByHalfPi(x);
-    Split s = reduced.quadrant % 2 == 0 ? CosOfReduced(reduced.r) : SinOfReduced(reduced.r);
+    Split s = reduced.quadrant % 2 == 0 ? CosOfReduced(reduced.fixed) : SinOfReduced(reduced.r, reduced.fixed);
     return RoundedSplit(s, reduced.quadrant == 1 || reduced.quadrant == 2, SlowCos, x);
 }

@@ -7,10 +7,12 @@ namespace {
 
 using extended_parts::Kind;
 
-// The fast sum errs by 2^-124 of the true value; the rounding test allows
-// for twice that, and for the rounding of the sum itself (b jammed where it
-// lies more than 2^-190 below a).
-constexpr int kFastErrorBits = 122;
+// Every fast path gives a head and a tail whose sum lies within 2^-107 of
+// the true value, relative to it (each function's file says why). The
+// rounding test allows for four times that, which covers the rounding of
+// the sum at a glance (2^-128) and the full test's jamming of a tail more
+// than 2^-190 below the head.
+constexpr int kFastErrorBits = 105;
 
 }  // namespace
 
@@ -42,7 +44,11 @@ bool SpecialOperand(Extended x, const SpecialResults& results, Extended& result)
 Extended RoundedSurely(const Wide& head, const Wide& tail, SlowFunction slow, Extended x)
 {
     Extended result;
-    if (!XmathSlowPathForced && SurelyRoundedSum(head, tail, kFastErrorBits, result))
+    if (XmathSlowPathForced)
+        return slow(x);
+    // Most sums settle from their 128 bits; the rest from the exact sum.
+    if (SurelyRoundedAtAGlance(head + tail, kFastErrorBits, result) ||
+        SurelyRoundedSum(head, tail, kFastErrorBits, result))
         return result;
     return slow(x);
 }

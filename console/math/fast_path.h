@@ -3,16 +3,13 @@
 // tail with its test, which sends the sums it cannot round surely down the
 // slow path.
 //
-// Each function reduces its argument, sums a series in the 128-bit Wide
-// type and ends with one RoundedSum of a head and a tail. The head is exact
-// (1, a power of two, the argument, or k ln 2 cut to 113 bits); the tail
-// carries the rest. Every Wide operation errs by at most 2^-128 relative,
-// and counting them through each path (in each function's file) the sum
-// that is rounded lies within 2^-124 of the true value y, relative to y. So
-// a result can be misrounded only when the true value lies within 2^-124 |y|
-// of a midpoint between two neighbours of the format. The rounding test
-// finds those sums, and the slow path computes them again with more bits,
-// as often as it takes.
+// Each function reduces its argument with a table or two and sums a short
+// series in fixed point (fixed.h), to about 2^-107 of the result, then ends
+// with one rounding of a head and a tail in the 128-bit Wide type. A result
+// can be misrounded only when the true value lies that near a midpoint
+// between two neighbours of the format, which a few arguments in 2^40 do.
+// The rounding test finds those sums, and the slow path computes them again
+// with more bits, as often as it takes.
 #pragma once
 
 #include "extended.h"

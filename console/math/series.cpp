@@ -7,27 +7,9 @@ namespace {
 Constants MakeConstants()
 {
     Constants c;
-    const Wide one = WideFromInt(1);
-    Wide ln2 = WideFromFraction(kLn2, kConstantWords, 0);
     c.ln2_head = WideFromFractionCut(kLn2, kConstantWords, 0, 113);
     c.ln2_tail = WideFromFraction(kLn2, kConstantWords, 113);
-    c.inverse_ln2 = one / ln2;
     c.half_pi = Scaled(WideFromFraction(kPiOverFour, kConstantWords, 0), 1);
-    // Every factorial up to 34! has at most 128 bits besides its factors 2,
-    // so each one is exact and each coefficient has one rounding.
-    Wide factorial = one;
-    for (int k = 1; k <= 33; ++k) {
-        factorial = factorial * WideFromInt(k);
-        Wide inverse = one / factorial;
-        if (k >= 2 && k - 2 < kExpTerms)
-            c.exp[k - 2] = inverse;
-        if (k % 2 == 1 && k >= 3 && (k - 3) / 2 < kSinTerms)
-            c.sin[(k - 3) / 2] = (k / 2) % 2 == 1 ? -inverse : inverse;
-        if (k % 2 == 0 && (k - 2) / 2 < kCosTerms)
-            c.cos[(k - 2) / 2] = (k / 2) % 2 == 1 ? -inverse : inverse;
-    }
-    for (int k = 1; k <= kAtanhTerms; ++k)
-        c.atanh[k - 1] = one / WideFromInt(2 * k + 1);
     return c;
 }
 
@@ -39,24 +21,23 @@ const Constants& Constant()
     return constants;
 }
 
-Wide Horner(const Wide* c, int count, const Wide& t)
+// sin r = r + r S(z), z = r^2, S(z) = z (-1/6 + z/120 - ... - z^12/27!).
+// The terms left out, r^29/29! and on, are below 2^-112.6 of r, and so
+// below 2^-112.4 of sin r (r / sin r <= 1.11 for |r| <= pi/4). On the grid
+// z errs by 2^-121.6 (from the error of `fixed` and the cut of the square)
+// and S by less than 2^-121 (Horner's rule at z <= 5/8, fixed.h), which
+// the factor r, exact as the head has it, keeps below 2^-120.8 of sin r.
+Split SinOfReduced(const Wide& r, const Fixed& fixed)
 {
-    Wide sum = c[count - 1];
-    for (int i = count - 2; i >= 0; --i)
-        sum = c[i] + t * sum;
-    return sum;
+    const Fixed z = fixed * fixed;
+    return {r, r * WideFromFixed(z * Horner(kSinSeries, kSinSeriesCount, z))};
 }
 
-// sin r = r + r^3 (-1/6 + r^2/120 - ...).
-Split SinOfReduced(const Wide& r)
+// cos r = 1 + C(z), C(z) = z (-1/2 + z/24 - ... + z^13/28!). The terms left
+// out, r^30/30! and on, are below 2^-118, absolute, and the evaluation errs
+// by less than 2^-121, of a result at least cos(pi/4) > 0.7: within 2^-117.
+Split CosOfReduced(const Fixed& fixed)
 {
-    Wide r2 = r * r;
-    return {r, r * r2 * Horner(Constant().sin, kSinTerms, r2)};
-}
-
-// cos r = 1 + r^2 (-1/2 + r^2/24 - ...).
-Split CosOfReduced(const Wide& r)
-{
-    Wide r2 = r * r;
-    return {WideFromInt(1), r2 * Horner(Constant().cos, kCosTerms, r2)};
+    const Fixed z = fixed * fixed;
+    return {WideFromInt(1), WideFromFixed(z * Horner(kCosSeries, kCosSeriesCount, z))};
 }

@@ -309,3 +309,18 @@ bool SurelyRoundedSum(const Wide& a, const Wide& b, int errorBits, Extended& res
     }
     return false;
 }
+
+bool SurelyRoundedAtAGlance(const Wide& a, int errorBits, Extended& result)
+{
+    // The bound is below 2^(129 - errorBits) units of low's last bit: the
+    // true value lies on the same side of every midpoint unless low lies
+    // that near 2^63. At the top of the range a carry may overflow, and
+    // below it the grid is the denormals': both are the full test's.
+    if (IsZero(a) || a.exponent < extended_parts::kMinExponent || a.exponent >= Extended::kBias)
+        return false;
+    const std::uint64_t near = std::uint64_t{1} << (129 - errorBits);
+    if (a.low - (kTop - near) <= 2 * near)
+        return false;
+    result = Rounded(a.sign, a.exponent, a.high, a.low);
+    return true;
+}

@@ -57,3 +57,10 @@ Extended RoundedSum(const Wide& a, const Wide& b);
 // it, is far enough from a midpoint between two neighbours of the format
 // that the true value rounds to the same one; false when it is not.
 bool SurelyRoundedSum(const Wide& a, const Wide& b, int errorBits, Extended& result);
+
+// As SurelyRoundedSum for one value a, off the true value by at most
+// 2^-errorBits of it (errorBits 67 to 129), at a glance: true when a lies in
+// the normal range and the 64 bits below its kept ones lie so far from one
+// half that the true value rounds as a does; false leaves it to the full
+// test.
+bool SurelyRoundedAtAGlance(const Wide& a, int errorBits, Extended& result);

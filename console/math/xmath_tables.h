@@ -15,3 +15,32 @@ extern const std::uint64_t kTwoOverPi[kTwoOverPiWords];
 constexpr int kConstantWords = 20;
 extern const std::uint64_t kPiOverFour[kConstantWords];
 extern const std::uint64_t kLn2[kConstantWords];
+
+// The fast path's tables (fixed.h): each entry the two words, the high one
+// first, of the two's-complement integer nearest to its value times 2^124,
+// so off by at most 2^-125.
+//
+// 2^(j/64) for j = 0 .. 63: the powers of exp's reduction by ln 2 / 64.
+constexpr int kExpPowerCount = 64;
+extern const std::uint64_t kExpPowers[kExpPowerCount][2];
+// ln 2 / 64 and pi/2 times 2^188, and 64 / ln 2 times 2^57, cut.
+extern const std::uint64_t kLn2Over64[3];
+extern const std::uint64_t kHalfPiCut[3];
+extern const std::uint64_t kSixtyFourOverLn2;
+// The coefficients of the series: 1/n! for n = 2 .. 10; (-1)^n/(2n+1)! and
+// (-1)^n/(2n)! for n = 1 ..; (-1)^(n+1)/n for n = 2 .. 14.
+constexpr int kExpSeriesCount = 9;
+constexpr int kSinSeriesCount = 13;
+constexpr int kCosSeriesCount = 14;
+constexpr int kLnSeriesCount = 13;
+extern const std::uint64_t kExpSeries[kExpSeriesCount][2];
+extern const std::uint64_t kSinSeries[kSinSeriesCount][2];
+extern const std::uint64_t kCosSeries[kCosSeriesCount][2];
+extern const std::uint64_t kLnSeries[kLnSeriesCount][2];
+// The points c = j/128 of ln's reduction, j = 91 .. 181 (c from sqrt(1/2)
+// to sqrt 2): kLnInverse holds round(2^22 / j), 1/c to 15 bits, and
+// kLnOfInverse minus the logarithm of that inverse, kLnInverse 2^-15.
+constexpr int kLnFirstPoint = 91;
+constexpr int kLnPointCount = 91;
+extern const std::uint64_t kLnInverse[kLnPointCount];
+extern const std::uint64_t kLnOfInverse[kLnPointCount][2];

@@ -21,6 +21,7 @@
 
 #include "extended.h"
 #include "extended_fields.h"
+#include "slow_path.h"
 #include "xmath.h"
 #include "xmath_tables.h"
 #include "xmath_tables_mpfr.h"
@@ -131,6 +132,7 @@ Extended Correct(const Function& f, Extended x)
 struct Tally {
     long count = 0;
     long misrounded = 0;
+    long slow = 0;  // of the function's calls, those the rounding test sent down the slow path
     double worst_ulps = 0;
     double closest_midpoint = 1;  // in ulps, of the true value
     Extended closest_argument;
@@ -140,7 +142,9 @@ struct Tally {
 // bits the error in ulps and the distance to the nearest midpoint.
 void Check(const Function& f, Extended x, Tally& tally)
 {
+    const long before = XmathSlowPathCalls;
     Extended ours = f.ours(x);
+    tally.slow += XmathSlowPathCalls - before;
     Extended want = Correct(f, x);
     ++tally.count;
     if (!SameBits(ours, want)) {
@@ -184,8 +188,8 @@ void Check(const Function& f, Extended x, Tally& tally)
 
 void Report(const Function& f, const char* range, const Tally& t)
 {
-    std::printf("%-4s %-34s %9ld checked, %ld misrounded, worst %.12f ulp, nearest midpoint %.3g ulp at %s\n",
-                f.name, range, t.count, t.misrounded, t.worst_ulps, t.closest_midpoint,
+    std::printf("%-4s %-34s %9ld checked, %ld misrounded, %ld slow, worst %.12f ulp, nearest midpoint %.3g ulp at %s\n",
+                f.name, range, t.count, t.misrounded, t.slow, t.worst_ulps, t.closest_midpoint,
                 FieldsOf(t.closest_argument).c_str());
 }
 
@@ -602,7 +606,8 @@ TEST(XmathMpfr, ArgumentsFoundNearMidpointsByTaylorSteps)
     }
 }
 
-// The constant tables of console/xmath_tables.cpp are the bits MPFR gives.
+// The constant tables of console/math/xmath_tables.cpp are the bits MPFR
+// gives.
 TEST(XmathMpfr, TablesHoldTheBitsOfTheirConstants)
 {
     struct Table {
@@ -617,6 +622,38 @@ TEST(XmathMpfr, TablesHoldTheBitsOfTheirConstants)
         std::vector<std::uint64_t> want = ConstantWords(t.which, t.count);
         for (int i = 0; i < t.count; ++i)
             ASSERT_EQ(t.words[i], want[static_cast<std::size_t>(i)]) << "word " << i;
+    }
+    EXPECT_EQ(std::vector<std::uint64_t>(kLn2Over64, kLn2Over64 + 3), CutWords(TableConstant::kLn2, 188 - 6));
+    EXPECT_EQ(std::vector<std::uint64_t>(kHalfPiCut, kHalfPiCut + 3),
+              CutWords(TableConstant::kPiOverFour, 188 + 1));
+    EXPECT_EQ(kSixtyFourOverLn2, SixtyFourOverLn2Word());
+    for (int i = 0; i < kLnPointCount; ++i)
+        ASSERT_EQ(kLnInverse[i], LnInverseOf(kLnFirstPoint + i)) << "point " << kLnFirstPoint + i;
+}
+
+// The fast path's tables in fixed point, entry by entry.
+TEST(XmathMpfr, FixedTablesHoldTheNearestValues)
+{
+    struct Table {
+        const char* name;
+        FixedTable which;
+        const std::uint64_t (*entries)[2];
+        int count;
+    };
+    const Table tables[] = {{"kExpPowers", FixedTable::kExpPowers, kExpPowers, kExpPowerCount},
+                            {"kExpSeries", FixedTable::kExpSeries, kExpSeries, kExpSeriesCount},
+                            {"kSinSeries", FixedTable::kSinSeries, kSinSeries, kSinSeriesCount},
+                            {"kCosSeries", FixedTable::kCosSeries, kCosSeries, kCosSeriesCount},
+                            {"kLnSeries", FixedTable::kLnSeries, kLnSeries, kLnSeriesCount},
+                            {"kLnOfInverse", FixedTable::kLnOfInverse, kLnOfInverse, kLnPointCount}};
+    for (const Table& t : tables) {
+        const std::vector<FixedEntry> want = FixedTableEntries(t.which);
+        ASSERT_EQ(want.size(), static_cast<std::size_t>(t.count)) << t.name;
+        for (int i = 0; i < t.count; ++i) {
+            const FixedEntry& w = want[static_cast<std::size_t>(i)];
+            ASSERT_EQ(t.entries[i][0], w[0]) << t.name << " entry " << i;
+            ASSERT_EQ(t.entries[i][1], w[1]) << t.name << " entry " << i;
+        }
     }
 }
 

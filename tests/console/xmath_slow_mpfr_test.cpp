@@ -82,9 +82,10 @@ Extended Correct(const Function& f, Extended x)
     return result;
 }
 
-// The fast path's rounding test allows for 2^-122 of the value, up to
-// 2^-57 ulp: a value nearer than 2^-60 ulp to a midpoint must go slow.
-constexpr double kSurelySlow = -60;
+// The fast path's rounding test allows for 2^-105 of the value, at least
+// 2^-42 ulp, and the fast value lies within 2^-107 of the true one, at most
+// 2^-43 ulp: a value nearer than 2^-44 ulp to a midpoint must go slow.
+constexpr double kSurelySlow = -44;
 
 TEST(XmathHardCases, RoundAsMpfrRoundsThemAndTakeTheSlowPath)
 {

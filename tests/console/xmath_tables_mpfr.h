@@ -1,14 +1,17 @@
 // The words of the constant tables of the math functions, computed with
-// MPFR: shared by the program that writes console/xmath_tables.cpp and the
-// test that checks the committed table.
+// MPFR: shared by the program that writes console/math/xmath_tables.cpp and
+// the test that checks the committed table.
 #pragma once
 
 #include <cstdint>  // before mpfr.h, for its functions on intmax_t
 
 #include <mpfr.h>
 
+#include <array>
 #include <string>
 #include <vector>
+
+#include "xmath_tables.h"
 
 enum class TableConstant { kTwoOverPi, kPiOverFour, kLn2 };
 
@@ -40,4 +43,132 @@ inline std::vector<std::uint64_t> ConstantWords(TableConstant which, int count)
     }
     mpfr_clears(value, word, static_cast<mpfr_ptr>(nullptr));
     return words;
+}
+
+// The tables of the fast path, in its fixed point (fixed.h): each entry the two words
+// of the two's-complement integer nearest to value * 2^124.
+enum class FixedTable { kExpPowers, kExpSeries, kSinSeries, kCosSeries, kLnSeries, kLnOfInverse };
+
+using FixedEntry = std::array<std::uint64_t, 2>;
+
+// The low `count` words of the integer floor(value), or of value + 2^(64
+// count) for a negative one, the high first.
+inline std::vector<std::uint64_t> LowWordsOfFloor(mpfr_srcptr value, int count)
+{
+    mpz_t z, word;
+    mpz_inits(z, word, nullptr);
+    mpfr_get_z(z, value, MPFR_RNDD);
+    mpz_fdiv_r_2exp(z, z, static_cast<mp_bitcnt_t>(64 * count));  // nonnegative
+    std::vector<std::uint64_t> words(static_cast<std::size_t>(count));
+    for (int i = count - 1; i >= 0; --i) {
+        mpz_fdiv_r_2exp(word, z, 64);
+        words[static_cast<std::size_t>(i)] = mpz_get_ui(word);
+        mpz_fdiv_q_2exp(z, z, 64);
+    }
+    mpz_clears(z, word, nullptr);
+    return words;
+}
+
+inline FixedEntry FixedOf(mpfr_srcptr value)
+{
+    mpfr_t scaled;
+    mpfr_init2(scaled, mpfr_get_prec(value) + 200);
+    mpfr_mul_2ui(scaled, value, 124, MPFR_RNDN);  // exact
+    mpfr_rint(scaled, scaled, MPFR_RNDN);
+    std::vector<std::uint64_t> words = LowWordsOfFloor(scaled, 2);
+    mpfr_clear(scaled);
+    return {words[0], words[1]};
+}
+
+// round(2^22 / j): 1/c to 15 bits for the point c = j/128 of the logarithm.
+inline std::uint64_t LnInverseOf(int j)
+{
+    return ((std::uint64_t{1} << 23) / static_cast<std::uint64_t>(j) + 1) / 2;
+}
+
+inline std::vector<FixedEntry> FixedTableEntries(FixedTable which)
+{
+    constexpr mpfr_prec_t kPrecision = 400;
+    mpfr_t value;
+    mpfr_init2(value, kPrecision);
+    std::vector<FixedEntry> entries;
+    auto add = [&] { entries.push_back(FixedOf(value)); };
+    switch (which) {
+    case FixedTable::kExpPowers:
+        for (int j = 0; j < kExpPowerCount; ++j) {
+            mpfr_set_si(value, j, MPFR_RNDN);
+            mpfr_div_2ui(value, value, 6, MPFR_RNDN);
+            mpfr_exp2(value, value, MPFR_RNDN);
+            add();
+        }
+        break;
+    case FixedTable::kExpSeries:  // 1/n!, n = 2 ..
+        for (int n = 2; n < 2 + kExpSeriesCount; ++n) {
+            mpfr_fac_ui(value, static_cast<unsigned long>(n), MPFR_RNDN);
+            mpfr_ui_div(value, 1, value, MPFR_RNDN);
+            add();
+        }
+        break;
+    case FixedTable::kSinSeries:  // (-1)^n/(2n+1)!, n = 1 ..
+    case FixedTable::kCosSeries:  // (-1)^n/(2n)!, n = 1 ..
+    {
+        const bool sine = which == FixedTable::kSinSeries;
+        const int count = sine ? kSinSeriesCount : kCosSeriesCount;
+        for (int n = 1; n <= count; ++n) {
+            mpfr_fac_ui(value, static_cast<unsigned long>(2 * n + (sine ? 1 : 0)), MPFR_RNDN);
+            mpfr_si_div(value, n % 2 == 1 ? -1 : 1, value, MPFR_RNDN);
+            add();
+        }
+        break;
+    }
+    case FixedTable::kLnSeries:  // (-1)^(n+1)/n, n = 2 ..
+        for (int n = 2; n < 2 + kLnSeriesCount; ++n) {
+            mpfr_set_si(value, n % 2 == 1 ? 1 : -1, MPFR_RNDN);
+            mpfr_div_ui(value, value, static_cast<unsigned long>(n), MPFR_RNDN);
+            add();
+        }
+        break;
+    case FixedTable::kLnOfInverse:  // -ln(inverse 2^-15)
+        for (int j = kLnFirstPoint; j < kLnFirstPoint + kLnPointCount; ++j) {
+            mpfr_set_ui(value, static_cast<unsigned long>(LnInverseOf(j)), MPFR_RNDN);
+            mpfr_div_2ui(value, value, 15, MPFR_RNDN);
+            mpfr_log(value, value, MPFR_RNDN);
+            mpfr_neg(value, value, MPFR_RNDN);
+            add();
+        }
+        break;
+    }
+    mpfr_clear(value);
+    return entries;
+}
+
+// The three words of a constant times 2^power, cut: ln 2 / 64 and pi/2 on
+// the grid of 2^-188.
+inline std::vector<std::uint64_t> CutWords(TableConstant which, int power)
+{
+    mpfr_t value;
+    mpfr_init2(value, 400);
+    if (which == TableConstant::kLn2) {
+        mpfr_const_log2(value, MPFR_RNDN);
+    } else {
+        mpfr_const_pi(value, MPFR_RNDN);
+        mpfr_div_2ui(value, value, 2, MPFR_RNDN);
+    }
+    mpfr_mul_2si(value, value, power, MPFR_RNDN);
+    std::vector<std::uint64_t> words = LowWordsOfFloor(value, 3);
+    mpfr_clear(value);
+    return words;
+}
+
+// 64 / ln 2 times 2^57, cut.
+inline std::uint64_t SixtyFourOverLn2Word()
+{
+    mpfr_t value;
+    mpfr_init2(value, 400);
+    mpfr_const_log2(value, MPFR_RNDN);
+    mpfr_ui_div(value, 64, value, MPFR_RNDN);
+    mpfr_mul_2ui(value, value, 57, MPFR_RNDN);
+    std::uint64_t word = LowWordsOfFloor(value, 1)[0];
+    mpfr_clear(value);
+    return word;
 }

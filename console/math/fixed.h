@@ -1,0 +1,165 @@
+// The working type of the math functions' fast path: a signed fixed-point
+// number of 128 bits, 124 of them below the point, so values in [-8, 8) on
+// a grid of 2^-124. Fixed point, since the fast path counts its errors in
+// absolute terms: each function turns them into a relative bound through
+// the least magnitude its result can take there, and keeps the arguments
+// (and the part of a result) whose size would make that bound weak in the
+// floating Wide type.
+//
+// A sum is exact as long as it stays in range, which every sum of the fast
+// path does (none exceeds 3 in magnitude). A product is cut toward minus
+// infinity to the grid: it errs by less than 2^-124, absolute, and by
+// nothing when the exact product lies on the grid.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "multiword.h"
+#include "wide.h"
+
+struct Fixed {
+    std::uint64_t high = 0;  // two's complement: (high * 2^64 + low) * 2^-124
+    std::uint64_t low = 0;
+};
+
+// An entry of the generated tables: its two words, the high one first.
+inline Fixed FixedAt(const std::uint64_t (&words)[2])
+{
+    return {words[0], words[1]};
+}
+
+inline bool IsNegative(const Fixed& a)
+{
+    return (a.high >> 63) != 0;
+}
+
+inline Fixed operator+(const Fixed& a, const Fixed& b)
+{
+    const std::uint64_t low = a.low + b.low;
+    return {a.high + b.high + (low < a.low ? 1 : 0), low};
+}
+
+inline Fixed operator-(const Fixed& a)
+{
+    return {~a.high + (a.low == 0 ? 1 : 0), 0 - a.low};
+}
+
+inline Fixed operator-(const Fixed& a, const Fixed& b)
+{
+    return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
+}
+
+namespace fixed_detail {
+
+// w1 + 2^64 w2 + 2^128 w3 += p.low + 2^64 p.high.
+inline void AddAt(std::uint64_t& w1, std::uint64_t& w2, std::uint64_t& w3, multiword::Product p)
+{
+    w1 += p.low;
+    const std::uint64_t carry = w1 < p.low ? 1 : 0;
+    const std::uint64_t sum = w2 + p.high;
+    std::uint64_t out = sum < p.high ? 1 : 0;
+    w2 = sum + carry;
+    out += w2 < carry ? 1 : 0;
+    w3 += out;
+}
+
+}  // namespace fixed_detail
+
+// The 256-bit product of the words taken unsigned, less 2^128 times each
+// factor whose partner is negative (the two's-complement correction), then
+// shifted down by 124: the floor of the exact product on the grid.
+inline Fixed operator*(const Fixed& a, const Fixed& b)
+{
+    using multiword::Multiply64;
+    const multiword::Product ll = Multiply64(a.low, b.low);
+    const multiword::Product hh = Multiply64(a.high, b.high);
+    std::uint64_t w1 = ll.high, w2 = hh.low, w3 = hh.high;
+    fixed_detail::AddAt(w1, w2, w3, Multiply64(a.high, b.low));
+    fixed_detail::AddAt(w1, w2, w3, Multiply64(a.low, b.high));
+    const std::uint64_t a_negative = 0 - (a.high >> 63), b_negative = 0 - (b.high >> 63);
+    const Fixed correction = Fixed{b.high & a_negative, b.low & a_negative} +
+                             Fixed{a.high & b_negative, a.low & b_negative};
+    const Fixed top = Fixed{w3, w2} - correction;
+    return {(top.high << 4) | (top.low >> 60), (top.low << 4) | (w1 >> 60)};
+}
+
+// c[0] + t (c[1] + t (c[2] + ...)) over a generated table. With |t| <= 5/8
+// each step adds less than 2^-124 of its own, and the error carried in is
+// scaled by |t|: the sum errs by less than 3 (2^-124 + the error of a
+// coefficient), beyond what the error of t brings.
+inline Fixed Horner(const std::uint64_t (*c)[2], int count, const Fixed& t)
+{
+    Fixed sum = FixedAt(c[count - 1]);
+    for (int i = count - 2; i >= 0; --i)
+        sum = FixedAt(c[i]) + t * sum;
+    return sum;
+}
+
+// +-m 2^power cut toward zero to the grid, modulo 2^128: the bits of a
+// reduced argument that the reduction keeps, whatever the size of m 2^power.
+inline Fixed FixedModulo(bool negative, std::uint64_t m, int power)
+{
+    const int shift = power + 124;
+    Fixed a;
+    if (shift >= 128 || shift <= -64)
+        return a;
+    if (shift >= 64) {
+        a.high = m << (shift - 64);
+    } else if (shift > 0) {
+        a.high = m >> (64 - shift);
+        a.low = m << shift;
+    } else {
+        a.low = m >> -shift;
+    }
+    return negative ? -a : a;
+}
+
+// k c 2^-188 cut to the grid, modulo 2^128, for a constant c of three
+// words: the words of weights 2^64 and 2^128 of the product. It errs by
+// less than 2^-124 plus k times the constant's own error.
+inline Fixed TimesCut(std::uint64_t k, const std::uint64_t (&c)[3])
+{
+    const multiword::Product p0 = multiword::Multiply64(k, c[0]);
+    const multiword::Product p1 = multiword::Multiply64(k, c[1]);
+    const multiword::Product p2 = multiword::Multiply64(k, c[2]);
+    return Fixed{p1.high + p0.low, p1.low} + Fixed{0, p2.high};
+}
+
+// a cut toward zero to the grid, for |a| < 8: errs by less than 2^-124.
+inline Fixed FixedFromWide(const Wide& a)
+{
+    // The value is (high:low) 2^(exponent - 127): 3 - exponent bits go, at
+    // least one, since |a| < 8.
+    const long drop = 3L - a.exponent;
+    if (IsZero(a) || drop >= 128)
+        return Fixed{};
+    Fixed magnitude;
+    if (drop >= 64) {
+        magnitude.low = a.high >> (drop - 64);
+    } else {
+        magnitude.high = a.high >> drop;
+        magnitude.low = (a.low >> drop) | (a.high << (64 - drop));
+    }
+    return a.sign ? -magnitude : magnitude;
+}
+
+// a exactly, as a Wide.
+inline Wide WideFromFixed(const Fixed& a)
+{
+    const bool negative = IsNegative(a);
+    const Fixed magnitude = negative ? -a : a;
+    const std::uint64_t words[2] = {magnitude.high, magnitude.low};
+    const int zeros = multiword::LeadingZeros(words, 2);
+    if (zeros == 128)
+        return Wide{};
+    std::uint64_t high = magnitude.high, low = magnitude.low;
+    if (zeros >= 64) {
+        high = low << (zeros - 64);
+        low = 0;
+    } else if (zeros > 0) {
+        high = (high << zeros) | (low >> (64 - zeros));
+        low <<= zeros;
+    }
+    return Wide{negative, 3 - zeros, high, low};
+}
