@@ -15,7 +15,12 @@ Extended Cos(Extended x)
     Extended special;
     if (SpecialOperand(x, kSpecial, special))
         return special;
+    return RoundedSurely(CosValue(x), SlowCos, x);
+}
+
+Split CosValue(Extended x)
+{
     Reduced reduced = ReducedByHalfPi(x);
     Split s = reduced.quadrant % 2 == 0 ? CosOfReduced(reduced.fixed) : SinOfReduced(reduced.r, reduced.fixed);
-    return RoundedSplit(s, reduced.quadrant == 1 || reduced.quadrant == 2, SlowCos, x);
+    return WithSign(s, reduced.quadrant == 1 || reduced.quadrant == 2);
 }

@@ -57,6 +57,11 @@ Extended Exp(Extended x)
     // From 2^14 on the result lies far beyond the format either way.
     if (x.exponent >= Extended::kBias + 14)
         return Rounded(false, x.sign ? -100000 : 100000, Extended::kIntegerBit, 0);
+    return RoundedSurely(ExpValue(x), SlowExp, x);
+}
+
+Split ExpValue(Extended x)
+{
     // A denormal has the weight of the least exponent.
     const int q = (x.exponent == 0 ? 1 : x.exponent) - Extended::kBias - 63;
     const std::int64_t n = NearestSixtyFourths(x.sign, x.significand, q);
@@ -66,5 +71,5 @@ Extended Exp(Extended x)
     const Fixed one{std::uint64_t{1} << 60, 0};
     const Fixed er = one + r + (r * r) * Horner(kExpSeries, kExpSeriesCount, r);
     const Fixed f = FixedAt(kExpPowers[n & 63]) * er;
-    return RoundedSurely(Scaled(WideFromFixed(f), static_cast<int>(n >> 6)), Wide{}, SlowExp, x);
+    return {Scaled(WideFromFixed(f), static_cast<int>(n >> 6)), Wide{}};
 }

@@ -7,12 +7,10 @@ namespace {
 
 using extended_parts::Kind;
 
-// Every fast path gives a head and a tail whose sum lies within 2^-107 of
-// the true value, relative to it (each function's file says why). The
-// rounding test allows for four times that, which covers the rounding of
-// the sum at a glance (2^-128) and the full test's jamming of a tail more
-// than 2^-190 below the head.
-constexpr int kFastErrorBits = 105;
+// The rounding test allows for four times the fast values' error, which
+// covers the rounding of the sum at a glance (2^-128) and the full test's
+// jamming of a tail more than 2^-190 below the head.
+constexpr int kFastErrorBits = kFastErrorBound - 2;
 
 }  // namespace
 
@@ -41,8 +39,10 @@ bool SpecialOperand(Extended x, const SpecialResults& results, Extended& result)
     return false;
 }
 
-Extended RoundedSurely(const Wide& head, const Wide& tail, SlowFunction slow, Extended x)
+Extended RoundedSurely(const Split& value, SlowFunction slow, Extended x)
 {
+    const Wide& head = value.head;
+    const Wide& tail = value.tail;
     Extended result;
     if (XmathSlowPathForced)
         return slow(x);
@@ -53,11 +53,11 @@ Extended RoundedSurely(const Wide& head, const Wide& tail, SlowFunction slow, Ex
     return slow(x);
 }
 
-Extended RoundedSplit(Split s, bool negative, SlowFunction slow, Extended x)
+Split WithSign(Split value, bool negative)
 {
     if (negative) {
-        s.head = -s.head;
-        s.tail = -s.tail;
+        value.head = -value.head;
+        value.tail = -value.tail;
     }
-    return RoundedSurely(s.head, s.tail, slow, x);
+    return value;
 }

@@ -31,8 +31,17 @@ bool SpecialOperand(Extended x, const SpecialResults& results, Extended& result)
 // The slow evaluation of the same function.
 using SlowFunction = Extended (*)(Extended);
 
-// head + tail rounded once when that rounding is sure; else slow(x).
-Extended RoundedSurely(const Wide& head, const Wide& tail, SlowFunction slow, Extended x);
+// The fast values: head + tail within 2^-kFastErrorBound of the true value,
+// relatively (each function's file says why), for a finite nonzero x past
+// the special ones: |x| < 2^14 for exp, x > 0 and x != 1 for ln.
+constexpr int kFastErrorBound = 107;
+Split ExpValue(Extended x);
+Split LnValue(Extended x);
+Split SinValue(Extended x);
+Split CosValue(Extended x);
 
-// The same for a split value, negated first when `negative`.
-Extended RoundedSplit(Split s, bool negative, SlowFunction slow, Extended x);
+// head + tail rounded once when that rounding is sure; else slow(x).
+Extended RoundedSurely(const Split& value, SlowFunction slow, Extended x);
+
+// -value when `negative`, else value.
+Split WithSign(Split value, bool negative);

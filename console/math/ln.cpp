@@ -41,6 +41,11 @@ Extended Ln(Extended x)
         return extended_parts::Invalid();
     if (x == Extended::One())
         return Extended::Zero();
+    return RoundedSurely(LnValue(x), SlowLn, x);
+}
+
+Split LnValue(Extended x)
+{
     constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484;  // sqrt 2 * 2^63, cut
     // x = 2^k m 2^-63 with m's top bit set; y = m 2^-63, or half that, with
     // k one more, from sqrt 2 on. In fixed point y inverse 2^-15 is
@@ -61,12 +66,12 @@ Extended Ln(Extended x)
     const Fixed q = r * Horner(kLnSeries, kLnSeriesCount, r);
     if (k == 0 && j == 128) {
         const Wide head = WideFromFixed(r);
-        return RoundedSurely(head, head * WideFromFixed(q), SlowLn, x);
+        return {head, head * WideFromFixed(q)};
     }
     const Fixed f = FixedAt(kLnOfInverse[j - kLnFirstPoint]) + r + r * q;
     if (k == 0)
-        return RoundedSurely(WideFromFixed(f), Wide{}, SlowLn, x);
+        return {WideFromFixed(f), Wide{}};
     const Constants& c = Constant();
     const Wide kw = WideFromInt(k);
-    return RoundedSurely(kw * c.ln2_head, kw * c.ln2_tail + WideFromFixed(f), SlowLn, x);
+    return {kw * c.ln2_head, kw * c.ln2_tail + WideFromFixed(f)};
 }

@@ -15,7 +15,12 @@ Extended Sin(Extended x)
     Extended special;
     if (SpecialOperand(x, kSpecial, special))
         return special;
+    return RoundedSurely(SinValue(x), SlowSin, x);
+}
+
+Split SinValue(Extended x)
+{
     Reduced reduced = ReducedByHalfPi(x);
     Split s = reduced.quadrant % 2 == 0 ? SinOfReduced(reduced.r, reduced.fixed) : CosOfReduced(reduced.fixed);
-    return RoundedSplit(s, (reduced.quadrant >= 2) != x.sign, SlowSin, x);
+    return WithSign(s, (reduced.quadrant >= 2) != x.sign);
 }

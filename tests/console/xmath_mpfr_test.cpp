@@ -21,6 +21,7 @@
 
 #include "extended.h"
 #include "extended_fields.h"
+#include "fast_path.h"
 #include "slow_path.h"
 #include "xmath.h"
 #include "xmath_tables.h"
@@ -278,6 +279,77 @@ TEST(XmathMpfr, EveryFunctionOverTheWholeFormat)
     Sweep(kLn, "the whole format", n, AnyFinite);
     Sweep(kSin, "the whole format", std::max(1L, n / 10), AnyFinite);
     Sweep(kCos, "the whole format", std::max(1L, n / 10), AnyFinite);
+}
+
+// head + tail, exactly as far as the 600 bits reach.
+void SplitToMpfr(mpfr_ptr out, const Split& value)
+{
+    mpfr_t part;
+    mpfr_init2(part, 64);
+    mpfr_set_ui(out, 0, MPFR_RNDN);
+    for (const Wide* w : {&value.head, &value.tail}) {
+        if (IsZero(*w))
+            continue;
+        const std::uint64_t words[2] = {w->high, w->low};
+        for (int i = 0; i < 2; ++i) {
+            mpfr_set_uj_2exp(part, words[i], w->exponent - 63 - 64 * i, MPFR_RNDN);  // exact
+            if (w->sign)
+                mpfr_neg(part, part, MPFR_RNDN);
+            mpfr_add(out, out, part, MPFR_RNDN);
+        }
+    }
+    mpfr_clear(part);
+}
+
+// The error bound that the rounding test is given, against the values
+// themselves: head + tail before the rounding, over each function's ranges.
+TEST(XmathMpfr, FastValuesLieWithinTheirBound)
+{
+    struct Case {
+        const Function& f;
+        Split (*value)(Extended);
+        const char* range;
+        std::function<Extended()> draw;
+    };
+    auto positive = [](Extended x) {
+        x.sign = false;
+        return x == Extended::One() ? Extended(2.0) : x;
+    };
+    const Case cases[] = {
+        {kExp, ExpValue, "[-11400, 11400]", [] { return Uniform(-11400, 11400); }},
+        {kExp, ExpValue, "|x| in [2^-80, 2^14)", [] { return AnyBinade(-80, 14, (Random()() & 1) != 0); }},
+        {kLn, LnValue, "every positive finite value", [&] { return positive(AnyFinite()); }},
+        {kLn, LnValue, "[0.99, 1.01]", [&] { return positive(Uniform(0.99, 1.01)); }},
+        {kSin, SinValue, "|x| in [2^-40, 2^64]", [] { return AnyBinade(-40, 64, (Random()() & 1) != 0); }},
+        {kSin, SinValue, "the whole format", AnyFinite},
+        {kCos, CosValue, "|x| in [2^-40, 2^64]", [] { return AnyBinade(-40, 64, (Random()() & 1) != 0); }},
+        {kCos, CosValue, "the whole format", AnyFinite},
+    };
+    const long n = Count();
+    mpfr_t in, exact, ours;
+    mpfr_init2(in, 64);
+    mpfr_inits2(600, exact, ours, static_cast<mpfr_ptr>(nullptr));
+    for (const Case& c : cases) {
+        double worst = -1000;  // log2 of the relative error
+        for (long i = 0; i < n; ++i) {
+            const Extended x = c.draw();
+            ToMpfr(in, x);
+            c.f.mpfr(exact, in, MPFR_RNDN);
+            SplitToMpfr(ours, c.value(x));
+            mpfr_sub(ours, ours, exact, MPFR_RNDN);
+            mpfr_div(ours, ours, exact, MPFR_RNDN);
+            if (mpfr_zero_p(ours))
+                continue;
+            mpfr_abs(ours, ours, MPFR_RNDN);
+            mpfr_log2(ours, ours, MPFR_RNDN);
+            const double error = mpfr_get_d(ours, MPFR_RNDN);
+            worst = std::max(worst, error);
+            ASSERT_LT(error, -kFastErrorBound) << c.f.name << "(" << FieldsOf(x) << ")";
+        }
+        std::printf("%-4s %-34s worst fast value 2^%.1f of the true one, the bound 2^-%d\n", c.f.name, c.range,
+                    worst, kFastErrorBound);
+    }
+    mpfr_clears(in, exact, ours, static_cast<mpfr_ptr>(nullptr));
 }
 
 // Where the true value is nearly a short binary fraction, the midpoint is
