@@ -19,6 +19,7 @@ set(in_process_run_error _Z8RunError7FailureiPKv)
 # The object of the single-source object library `target`, its one global
 # `symbol` kept and renamed `renamed`, into the list `out`.
 function(labs_renamed_object target symbol renamed out)
+  labs_fat_objects(${target})
   set(object ${in_process_dir}/${renamed}.o)
   add_custom_command(OUTPUT ${object}
     COMMAND ${CMAKE_COMMAND} -DOBJCOPY=${CMAKE_OBJCOPY} -DNM=${CMAKE_NM} -DINPUT=$<TARGET_OBJECTS:${target}>
