@@ -1,14 +1,13 @@
 // arraysort: a random array, then each parity class of positions sorted on
 // its own positions, the class of the last one descending.
-#include <chrono>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "dialogue.h"
 #include "memory_check.h"
 #include "parity_sort.h"
+#include "random.h"
 
 constexpr auto kCountPrompt = Ansi("Введите количество элементов");
 constexpr auto kHeading = Ansi("Массив A:");
@@ -58,11 +57,9 @@ int main()
     } while (n <= 0);
 
     SetLength(A, n);
-    auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    std::mt19937 generator(static_cast<std::uint32_t>(now));
-    std::uniform_int_distribution<std::int32_t> draw(0, 999);
+    Randomize();
     for (i = 0; i < n; ++i)
-        A[i] = draw(generator);
+        A[i] = static_cast<std::int32_t>(Random(1000));
 
     PrintA();
     WriteNewLine();

@@ -90,7 +90,13 @@ void WriteReal(Extended value, int width, int decimals)
 
 void WriteInteger(std::int32_t value)
 {
-    WriteText(IntegerText(value));
+    // Straight into the output buffer while it has room for any integer.
+    if (char* room = OutputRoom(kIntegerTextMax)) {
+        TakeOutput(static_cast<std::size_t>(WriteIntegerText(room, value) - room));
+        return;
+    }
+    char text[kIntegerTextMax];
+    PutBytes(text, static_cast<std::size_t>(WriteIntegerText(text, value) - text));
 }
 
 void WriteBoolean(bool value)

@@ -74,9 +74,9 @@ bool Refill()
     return true;
 }
 
-}  // namespace
-
-void PutBytes(const char* bytes, std::size_t size)
+// The long way of PutBytes: the output opened, the buffer filled up and
+// written out, maybe more than once.
+[[gnu::noinline]] void PutBytesAcross(const char* bytes, std::size_t size)
 {
     OpenOutput();
     while (size > 0) {
@@ -90,6 +90,32 @@ void PutBytes(const char* bytes, std::size_t size)
         if (outLength == kBufferSize)
             WriteOut();
     }
+}
+
+}  // namespace
+
+void PutBytes(const char* bytes, std::size_t size)
+{
+    // A short write that leaves room behind it, the common one.
+    if (outOpen && size < kBufferSize - outLength) {
+        std::memcpy(outBuffer + outLength, bytes, size);
+        outLength += size;
+        return;
+    }
+    PutBytesAcross(bytes, size);
+}
+
+char* OutputRoom(std::size_t size)
+{
+    OpenOutput();
+    return size <= kBufferSize - outLength ? outBuffer + outLength : nullptr;
+}
+
+void TakeOutput(std::size_t used)
+{
+    outLength += used;
+    if (outLength == kBufferSize)
+        WriteOut();
 }
 
 void FlushToDevice()

@@ -16,6 +16,12 @@ extern int InOutRes;
 // filling goes on with the rest.
 void PutBytes(const char* bytes, std::size_t size);
 
+// Where the next `size` bytes of standard output may be written in place,
+// or null when the buffer has no room for them all. TakeOutput(used) then
+// counts the first `used` of them (at most `size`) as written.
+char* OutputRoom(std::size_t size);
+void TakeOutput(std::size_t used);
+
 // Writes the buffered bytes out only when standard output is a character
 // device; for a file or a pipe they wait until the buffer is full. This is
 // the dialogue's FlushOutput.

@@ -14,3 +14,9 @@
 // 16, 8) fills b with "0000A3F1" and returns b. The base and the room are
 // the caller's to get right; debug builds check the base.
 char* WriteDigitsBackward(char* end, std::uint64_t value, unsigned base = 10, int minDigits = 1);
+
+// The decimal digits of `value` written forwards from `at`, which has room
+// for 10; returns the end. Pairs of digits come from a table, so there is
+// no divide but by the constant 100: WriteDecimal(b, 205) writes "205" into
+// b[0], b[1] and b[2] and returns b + 3.
+char* WriteDecimal(char* at, std::uint32_t value);

@@ -175,10 +175,15 @@ std::string RealText(Extended value, int width, int decimals)
 
 std::string IntegerText(std::int32_t value)
 {
-    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                        : static_cast<std::uint32_t>(value);
-    char digits[10];
-    char* first = WriteDigitsBackward(digits + sizeof digits, magnitude);
-    std::string text = value < 0 ? "-" : "";
-    return text.append(first, digits + sizeof digits);
+    char text[kIntegerTextMax];
+    return std::string(text, WriteIntegerText(text, value));
+}
+
+char* WriteIntegerText(char* at, std::int32_t value)
+{
+    if (value < 0)
+        *at++ = '-';
+    const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                                              : static_cast<std::uint32_t>(value);
+    return WriteDecimal(at, magnitude);
 }

@@ -1,6 +1,7 @@
 // The text forms of numbers that the dialogue writes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,3 +34,10 @@ ScaledDigits ScaledDigitsOf(Extended magnitude);
 
 // Decimal digits with "-" in front when negative, no blanks.
 std::string IntegerText(std::int32_t value);
+
+// The longest text of IntegerText: "-2147483648".
+constexpr std::size_t kIntegerTextMax = 11;
+
+// Writes the text of IntegerText at `at`, which has room for
+// kIntegerTextMax bytes, and returns its end.
+char* WriteIntegerText(char* at, std::int32_t value);

@@ -1,6 +1,8 @@
 #include "power10.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "extended_parts.h"
@@ -22,7 +24,9 @@ constexpr int kWordPower = 27;
 constexpr std::uint64_t kFivePowerInWord = 7450580596923828125;
 
 // The table holds 5^(108 j); a power between two rows is a row times at
-// most four words. About 130 KB, made at the first use.
+// most four words. Its rows are made as far as a conversion has needed
+// them: the whole table would be about 130 KB, and most numbers need only
+// its first row, 1.
 constexpr int kRowStep = 4 * kWordPower;
 
 // x * factor, exact.
@@ -36,25 +40,23 @@ Big Times(const Big& x, std::uint64_t factor)
     return product;
 }
 
-const std::vector<Big>& PowersOfFiveTable()
+// The row 5^(108 row), the rows below it made first.
+const Big& PowersOfFiveRow(std::size_t row)
 {
-    static const std::vector<Big> table = [] {
-        std::vector<Big> rows;
-        Big power{1};
-        for (int k = 0; k <= kPowerMax; k += kRowStep) {
-            rows.push_back(power);
-            for (int i = 0; i < kRowStep / kWordPower; ++i) {
-                power = Times(power, kFivePowerInWord);
-            }
+    static std::vector<Big> rows{Big{1}};
+    while (rows.size() <= row) {
+        Big next = rows.back();
+        for (int i = 0; i < kRowStep / kWordPower; ++i) {
+            next = Times(next, kFivePowerInWord);
         }
-        return rows;
-    }();
-    return table;
+        rows.push_back(std::move(next));
+    }
+    return rows[row];
 }
 
 Big PowerOfFive(int k)
 {
-    Big power = PowersOfFiveTable()[static_cast<std::size_t>(k / kRowStep)];
+    Big power = PowersOfFiveRow(static_cast<std::size_t>(k / kRowStep));
     int rest = k % kRowStep;
     for (; rest >= kWordPower; rest -= kWordPower) {
         power = Times(power, kFivePowerInWord);

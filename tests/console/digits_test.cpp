@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,30 @@ TEST(DigitsBackward, EndAtTheEndOfTheBufferAndLeaveTheRestAlone)
         EXPECT_EQ(std::string(first, buffer + 24), row.digits) << row.value;
         EXPECT_EQ(std::string(buffer, first), std::string(first - buffer, '#')) << row.value;
         EXPECT_EQ(std::string(buffer + 24, buffer + 32), "########") << row.value;
+    }
+}
+
+// Every value up to 10^5, and the values about each power of ten, against
+// the general digit writer.
+TEST(Decimal, AgreesWithTheDigitsBackwardAndWritesNothingBeyond)
+{
+    std::vector<std::uint32_t> values;
+    for (std::uint32_t v = 0; v <= 100'000; ++v)
+        values.push_back(v);
+    for (std::uint64_t power = 1'000'000; power <= 1'000'000'000; power *= 10) {
+        for (std::uint64_t v = power - 2; v <= power + 2; ++v)
+            values.push_back(static_cast<std::uint32_t>(v));
+    }
+    values.push_back(std::numeric_limits<std::uint32_t>::max());
+    for (std::uint32_t value : values) {
+        char expected[16];
+        char* first = WriteDigitsBackward(expected + sizeof expected, value);
+        char buffer[16];
+        std::string(sizeof buffer, '#').copy(buffer, sizeof buffer);
+        char* end = WriteDecimal(buffer, value);
+        ASSERT_EQ(std::string(buffer, end), std::string(first, expected + sizeof expected)) << value;
+        ASSERT_EQ(std::string(end, buffer + sizeof buffer), std::string(buffer + sizeof buffer - end, '#'))
+            << value;
     }
 }
 

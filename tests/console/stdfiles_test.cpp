@@ -220,6 +220,29 @@ TEST_F(StdFiles, OutputLeavesInPiecesOf128BytesWhenNotADevice)
     EXPECT_EQ(feed.writes.back().size(), 46u);
 }
 
+// Integers of every length written at every place of the buffer, those
+// that fit and those that run over its end: the same bytes as one text,
+// in pieces of 128.
+TEST_F(StdFiles, IntegersGoOutInPiecesOf128BytesWhereverTheyFall)
+{
+    Start("");
+    const std::int32_t values[] = {0, 7, 42, 999, 1000, -5, 123456, -2147483647 - 1, 2147483647};
+    std::string expected;
+    for (int round = 0; round < 40; ++round) {
+        for (std::int32_t v : values) {
+            WriteInteger(v);
+            WriteChar(' ');
+            FlushOutput();
+            expected += std::to_string(v) + ' ';
+        }
+    }
+    const std::size_t pieces = expected.size() / 128;
+    ASSERT_EQ(feed.writes.size(), pieces);
+    for (const std::string& w : feed.writes)
+        EXPECT_EQ(w.size(), 128u);
+    EXPECT_EQ(Written(), expected);
+}
+
 TEST_F(StdFiles, ADeviceGetsEveryFlush)
 {
     Start("");
