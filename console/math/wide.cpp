@@ -195,26 +195,6 @@ Wide operator*(Wide a, Wide b)
     return Round192(sign, exponent, m);
 }
 
-Wide operator/(Wide a, Wide b)
-{
-    bool sign = a.sign != b.sign;
-    if (IsZero(a))
-        return Wide{sign, 0, 0, 0};
-    // 130 bits of floor(A * 2^129 / B), which lies in [2^128, 2^130).
-    std::uint64_t remainder[3] = {0, a.high, a.low};
-    const std::uint64_t divisor[3] = {0, b.high, b.low};
-    std::uint64_t quotient[3] = {0, 0, 0};
-    multiword::DivideBits(remainder, divisor, 3, quotient, 130);
-    bool inexact = (remainder[0] | remainder[1] | remainder[2]) != 0;
-    // The quotient's top bit, at 191 - zeros, has the weight 2^-129 * A/B.
-    int zeros = LeadingZeros(quotient, 3);
-    ShiftLeft(quotient, 3, zeros);
-    int exponent = a.exponent - b.exponent + 62 - zeros;
-    if (inexact)
-        quotient[2] |= 1;
-    return Round192(sign, exponent, quotient);
-}
-
 Wide Scaled(Wide a, int power)
 {
     if (!IsZero(a))

@@ -41,7 +41,6 @@ Wide operator-(Wide a);
 Wide operator+(Wide a, Wide b);
 Wide operator-(Wide a, Wide b);
 Wide operator*(Wide a, Wide b);
-Wide operator/(Wide a, Wide b);  // b nonzero
 Wide Scaled(Wide a, int power);  // a * 2^power, exact
 
 // The integer nearest to a, for |a| below 2^62.
