@@ -111,40 +111,44 @@ struct Reader {
         }
     }
 
+    // The members of an object or the items of an array, from the opening
+    // bracket at `pos` to `close`: `read` takes one at a time.
+    template <typename Read>
+    void Elements(char close, Read read)
+    {
+        ++pos;
+        if (Peek() == close) {
+            ++pos;
+            return;
+        }
+        do {
+            read();
+        } while (Peek() == ',' && ++pos);
+        Expect(close);
+    }
+
     Json Value()
     {
         Json v;
         char c = Peek();
         if (c == '{') {
             v.kind = Json::Object;
-            ++pos;
-            if (Peek() == '}') {
-                ++pos;
-                return v;
-            }
-            do {
+            Elements('}', [&] {
                 std::string name = String();
                 Expect(':');
                 v.members.emplace_back(name, Value());
-            } while (Peek() == ',' && ++pos);
-            Expect('}');
+            });
         } else if (c == '[') {
             v.kind = Json::Array;
-            ++pos;
-            if (Peek() == ']') {
-                ++pos;
-                return v;
-            }
-            do {
-                v.items.push_back(Value());
-            } while (Peek() == ',' && ++pos);
-            Expect(']');
+            Elements(']', [&] { v.items.push_back(Value()); });
         } else if (c == '"') {
             v.kind = Json::String;
             v.text = String();
-        } else if (Word("true") || Word("false")) {
+        } else if (Word("true")) {
             v.kind = Json::Bool;
-            v.boolean = in[pos - 1] == 'e' && in[pos - 2] == 'u';
+            v.boolean = true;
+        } else if (Word("false")) {
+            v.kind = Json::Bool;
         } else if (Word("null")) {
             v.kind = Json::Null;
         } else {
