@@ -50,12 +50,19 @@ Pressed Enter(LineEdit line)
     pressed.sent = std::move(line.text);
     if (!pressed.sent.empty() && (line.history.empty() || line.history.back() != pressed.sent))
         line.history.push_back(pressed.sent);
-    pressed.line.history = std::move(line.history);
-    pressed.line.recalled = pressed.line.history.size();
+    pressed.line = NextLine(std::move(line.history));
     return pressed;
 }
 
 }  // namespace
+
+LineEdit NextLine(std::vector<std::string> history)
+{
+    LineEdit line;
+    line.history = std::move(history);
+    line.recalled = line.history.size();
+    return line;
+}
 
 Pressed Press(LineEdit line, Key key)
 {

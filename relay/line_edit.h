@@ -32,6 +32,10 @@ struct Pressed {
 // the same as the last one kept. Control keys change nothing.
 Pressed Press(LineEdit line, Key key);
 
+// The line after one that Enter gave or a control key took off (as Ctrl-C
+// does): empty, inserting, with `history` to recall and none of it shown.
+LineEdit NextLine(std::vector<std::string> history);
+
 // The line as the screen shows it when it starts at `column` of rows of
 // `width` cells: each character one cell, Ctrl-Z the two of "^Z", a Tab the
 // blanks up to the next multiple of 8 (or the row's end). `cursor` is the

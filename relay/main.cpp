@@ -172,8 +172,7 @@ static std::string ControlKey(Relay& r, char byte, const termios& setting)
     if (Is(byte, setting, VINTR) || Is(byte, setting, VQUIT)) {
         const char echo[] = {'^', static_cast<char>(byte ^ 0x40), '\0'};
         std::string screen = EndLine(r.typed, echo);
-        r.typed.line = Press(std::move(r.typed.line), {KeyName::Escape}).line;
-        r.typed.line.overwrite = false;
+        r.typed.line = NextLine(std::move(r.typed.line.history));
         Send(r, std::string(1, byte));
         return screen;
     }

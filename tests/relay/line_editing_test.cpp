@@ -130,6 +130,22 @@ TEST(LineEditing, ControlCharactersAreKeysOfTheirOwn)
     }
 }
 
+TEST(LineEditing, TheNextLineIsEmptyAndInsertingWithTheHistoryKept)
+{
+    LineEdit line;
+    for (const Key& key : SplitKeys("ab\r\x1b[A\x1b[2~\x1b[Hx"))
+        line = Press(std::move(line), key).line;
+    ASSERT_EQ(line.text, "xb");
+    ASSERT_TRUE(line.overwrite);
+    line = NextLine(std::move(line.history));
+    EXPECT_EQ(line.text, "");
+    EXPECT_EQ(line.cursor, 0u);
+    EXPECT_FALSE(line.overwrite);
+    EXPECT_EQ(line.history, (std::vector<std::string>{"ab"}));
+    EXPECT_EQ(line.recalled, 1u);
+    EXPECT_EQ(Press(std::move(line), {KeyName::Up}).line.text, "ab");
+}
+
 TEST(LineEditing, ATabReachesTheNextStopFromTheColumnTheLineStartsIn)
 {
     LineEdit line;
