@@ -137,7 +137,7 @@ ShownLine ShowLine(const LineEdit& line, std::size_t column, std::size_t width)
             shown.cells += "^Z";
         } else if (c == '\t') {
             std::size_t x = (column + shown.cells.size()) % width;
-            std::size_t stop = (x / 8 + 1) * 8;
+            std::size_t stop = (x / kTabStop + 1) * kTabStop;
             shown.cells.append((stop < width ? stop : width) - x, ' ');
         } else {
             shown.cells += c;

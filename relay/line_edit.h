@@ -36,10 +36,13 @@ Pressed Press(LineEdit line, Key key);
 // does): empty, inserting, with `history` to recall and none of it shown.
 LineEdit NextLine(std::vector<std::string> history);
 
+// A console's and a terminal's Tab stops are this many cells apart.
+constexpr std::size_t kTabStop = 8;
+
 // The line as the screen shows it when it starts at `column` of rows of
 // `width` cells: each character one cell, Ctrl-Z the two of "^Z", a Tab the
-// blanks up to the next multiple of 8 (or the row's end). `cursor` is the
-// cell of the cursor.
+// blanks up to the next multiple of kTabStop (or the row's end). `cursor` is
+// the cell of the cursor.
 struct ShownLine {
     std::string cells;  // code page 866, one byte a cell
     std::size_t cursor = 0;

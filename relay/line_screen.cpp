@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::size_t kTabStop = 8;
-
 // A cell's place counted from the start of the line's first row.
 std::size_t Row(std::size_t place, std::size_t width)
 {
