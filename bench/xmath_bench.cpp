@@ -4,18 +4,15 @@
 // beside each, where MPFR is installed: MPFR's own function at 64 bits,
 // correctly rounded as ours, on the same arguments, in the same run, so
 // that ours / Mpfr is the figure to read.
-#include <cstdint>  // before mpfr.h, for its functions on intmax_t
-
 #include <benchmark/benchmark.h>
-#if LABS_HAVE_MPFR
-#include <mpfr.h>
-#endif
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "extended.h"
+#include "mpfr_oracle.h"
 #include "xmath.h"
 
 namespace {
@@ -39,12 +36,8 @@ void CallMpfr(benchmark::State& state, MpfrFunction f, std::vector<Extended> xs)
 {
     std::vector<__mpfr_struct> in(xs.size());
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        const Extended& x = xs[i];
         mpfr_init2(&in[i], 64);
-        const int biased = x.exponent == 0 ? 1 : x.exponent;
-        mpfr_set_uj_2exp(&in[i], x.significand, biased - Extended::kBias - 63, MPFR_RNDN);
-        if (x.sign)
-            mpfr_neg(&in[i], &in[i], MPFR_RNDN);
+        oracle::SetExtended(&in[i], xs[i]);
     }
     mpfr_t out;
     mpfr_init2(out, 64);
