@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 
 #include "cp866.h"
 
@@ -113,6 +115,15 @@ std::vector<Directive> SplitDirectives(std::string_view text) {
 }
 
 }  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    bytes = all.str();
+    return true;
+}
 
 TranscriptCase ParseCase(std::string_view text, std::string_view exeSuffix) {
     std::vector<Directive> directives = SplitDirectives(text);

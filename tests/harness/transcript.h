@@ -57,6 +57,10 @@ private:
     int line_;
 };
 
+// The whole file at `path`, its bytes as they are (a case file, or the one
+// a case gives as standard input); false when it cannot be opened.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
 // `exeSuffix` completes the program's file name for {EXE}.
 TranscriptCase ParseCase(std::string_view text, std::string_view exeSuffix);
 

@@ -6,7 +6,6 @@
 // or case file.
 #include <sys/stat.h>
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -57,15 +56,6 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& problem
     return problem.empty();
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
-}
-
 // Compares one stream; reports and returns false on a difference.
 bool CheckStream(const std::string& stream, const std::string& key,
                  const harness::ExpectedBytes& expected, const std::string& actual) {
@@ -91,7 +81,7 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, args, problem)) return Usage(problem);
 
     std::string text;
-    if (!ReadFile(args.casePath, text)) return Usage("cannot read " + args.casePath);
+    if (!harness::ReadWholeFile(args.casePath, text)) return Usage("cannot read " + args.casePath);
     harness::TranscriptCase c;
     try {
         c = harness::ParseCase(text, args.exeSuffix);

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,14 +25,6 @@ std::vector<std::string> CaseFiles()
     }
     std::sort(paths.begin(), paths.end());
     return paths;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
 }
 
 // What the in-memory handles cannot be, and so why a case is left to the
@@ -61,15 +51,19 @@ class InProcess : public testing::TestWithParam<std::string> {};
 
 TEST_P(InProcess, WritesTheCaseBytes)
 {
-    const harness::TranscriptCase c = harness::ParseCase(ReadFile(GetParam()), "");
+    std::string text;
+    ASSERT_TRUE(harness::ReadWholeFile(GetParam(), text)) << GetParam();
+    const harness::TranscriptCase c = harness::ParseCase(text, "");
     if (std::string why = WhyNotHere(c); !why.empty())
         GTEST_SKIP() << why;
     const InProcessProgram* program = FindInProcessProgram(c.program);
     ASSERT_NE(program, nullptr) << c.program;
 
     // A file as standard input is read as the bytes it holds.
-    const std::string input = c.options.stdinSource == harness::StdinSource::File ? ReadFile(c.options.stdinPath)
-                                                                                  : c.input;
+    std::string input = c.input;
+    if (c.options.stdinSource == harness::StdinSource::File) {
+        ASSERT_TRUE(harness::ReadWholeFile(c.options.stdinPath, input)) << c.options.stdinPath;
+    }
     HostedFiles files;
     files.input = input;
     const int exitCode = RunInProcess(*program, files);
