@@ -83,6 +83,14 @@ std::string DecodeText(const Directive& d, bool placeholders, std::string_view e
     return bytes;
 }
 
+// The whole of `text` as a decimal number; false for anything else or a
+// number beyond T.
+template <typename T> bool WholeNumber(std::string_view text, T& value) {
+    const char* last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), last, value);
+    return ec == std::errc() && ptr == last;
+}
+
 void Append(ExpectedBytes& into, const Directive& d, std::string_view exeName, bool lineEnd) {
     into.bytes += DecodeText(d, true, exeName, &into.addresses, into.bytes.size());
     if (lineEnd) into.bytes += "\r\n";
@@ -156,11 +164,8 @@ TranscriptCase ParseCase(std::string_view text, std::string_view exeSuffix) {
             Append(c.err, d, exeName, true);
         } else if (d.key == "exit") {
             int code = -1;
-            const char* first = d.value.data();
-            const char* last = first + d.value.size();
-            auto [ptr, ec] = std::from_chars(first, last, code);
             if (haveExit) throw CaseError(d.line, "a second exit line");
-            if (ec != std::errc() || ptr != last || code < 0 || code > 255)
+            if (!WholeNumber(d.value, code) || code < 0 || code > 255)
                 throw CaseError(d.line, "the exit code is a number from 0 to 255");
             c.exitCode = code;
             haveExit = true;
@@ -172,10 +177,7 @@ TranscriptCase ParseCase(std::string_view text, std::string_view exeSuffix) {
             c.compareOut = false;
         } else if (d.key == "file-size-limit") {
             std::uint64_t bytes = 0;
-            const char* first = d.value.data();
-            const char* last = first + d.value.size();
-            auto [ptr, ec] = std::from_chars(first, last, bytes);
-            if (ec != std::errc() || ptr != last || bytes == 0)
+            if (!WholeNumber(d.value, bytes) || bytes == 0)
                 throw CaseError(d.line, "the file-size limit is a number of bytes above 0");
             c.options.fileSizeLimit = bytes;
         } else if (d.key == "stdin") {
