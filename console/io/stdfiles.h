@@ -9,7 +9,8 @@
 #include <cstddef>
 
 // The I/O result: 0 until a read or write fails, then the code of the last
-// failure (106 for a bad number token, the system's error number otherwise).
+// failure (one of the layer's own in io_result.h, such as 106 for a bad
+// number token, or the system's error number).
 extern int InOutRes;
 
 // Appends bytes to standard output; a full buffer is written out and
