@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +35,7 @@
 
 #include "inputs.h"
 #include "process.h"
+#include "transcript.h"
 
 namespace {
 
@@ -133,17 +133,6 @@ bool WriteFile(const std::string& path, const std::string& bytes)
     std::ofstream file(path, std::ios::binary);
     file << bytes;
     return static_cast<bool>(file);
-}
-
-bool ReadFile(const std::string& path, std::string& bytes)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream all;
-    all << file.rdbuf();
-    bytes = all.str();
-    return true;
 }
 
 int RunAll(int argc, char** argv)
@@ -254,8 +243,8 @@ int Compare(int argc, char** argv)
         std::size_t runsDiffering = 0, inputsDiffering = 0;
         for (const Run& run : runs) {
             std::string expected, actual;
-            bool haveExpected = ReadFile(first + "/" + run.name + ".txt", expected);
-            bool haveActual = ReadFile(other + "/" + run.name + ".txt", actual);
+            bool haveExpected = harness::ReadWholeFile(first + "/" + run.name + ".txt", expected);
+            bool haveActual = harness::ReadWholeFile(other + "/" + run.name + ".txt", actual);
             if (haveExpected && haveActual && (expected == actual || actual == kNotCompared))
                 continue;
             ++runsDiffering;
