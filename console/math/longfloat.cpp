@@ -165,7 +165,13 @@ LongFloat Scaled(LongFloat a, long power)
 
 std::int64_t NearestInt(const LongFloat& a)
 {
-    return multiword::NearestInteger(a.sign, a.exponent, a.m[0]);
+    const std::uint64_t high = a.m[0];
+    if (high == 0 || a.exponent < -1)
+        return 0;
+    std::uint64_t whole = a.exponent >= 0 ? high >> (63 - a.exponent) : 0;
+    whole += (high >> (62 - a.exponent)) & 1;
+    const auto value = static_cast<std::int64_t>(whole);
+    return a.sign ? -value : value;
 }
 
 Extended RoundedLong(const LongFloat& a)

@@ -16,6 +16,8 @@ namespace {
 
 using multiword::AddTo;
 using multiword::LeadingZeros;
+using multiword::Multiply64;
+using multiword::Product;
 using multiword::ShiftLeft;
 using multiword::ShiftRightJam;
 using multiword::SubtractFrom;
@@ -168,11 +170,6 @@ Wide operator+(Wide a, Wide b)
     return Normalized192(a.sign, exponent, x);
 }
 
-Wide operator-(Wide a, Wide b)
-{
-    return a + -b;
-}
-
 Wide operator*(Wide a, Wide b)
 {
     bool sign = a.sign != b.sign;
@@ -200,11 +197,6 @@ Wide Scaled(Wide a, int power)
     if (!IsZero(a))
         a.exponent += power;
     return a;
-}
-
-std::int64_t NearestInt(const Wide& a)
-{
-    return multiword::NearestInteger(a.sign, a.exponent, a.high);
 }
 
 namespace {

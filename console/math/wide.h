@@ -1,5 +1,6 @@
 // A binary floating type with a 128-bit significand and an unbounded
-// exponent, the working precision of the math functions. Every operation
+// exponent, that of the fast path's reductions and constants and of the
+// head and tail it ends with (its series are in fixed.h). Every operation
 // rounds once to nearest, so each adds a relative error of at most 2^-128;
 // sums and products of exact operands that fit in 128 bits are exact.
 // Nothing here raises a flag: over- and underflow cannot happen in the
@@ -19,9 +20,6 @@ struct Wide {
     std::uint64_t low = 0;
 };
 
-using multiword::Multiply64;
-using multiword::Product;
-
 bool IsZero(const Wide& a);
 Wide WideFromInt(std::int64_t value);
 // Exact for finite values; a denormal is normalized. Any other value gives
@@ -39,12 +37,8 @@ Wide WideFromFractionCut(const std::uint64_t* words, int count, int first, int l
 
 Wide operator-(Wide a);
 Wide operator+(Wide a, Wide b);
-Wide operator-(Wide a, Wide b);
 Wide operator*(Wide a, Wide b);
 Wide Scaled(Wide a, int power);  // a * 2^power, exact
-
-// The integer nearest to a, for |a| below 2^62.
-std::int64_t NearestInt(const Wide& a);
 
 // a + b rounded once to the extended format, denormals and overflow
 // included, through Rounded. The sum is formed exactly when b is within

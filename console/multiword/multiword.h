@@ -27,18 +27,6 @@ inline Product Multiply64(std::uint64_t a, std::uint64_t b)
     return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
 }
 
-// The integer nearest to a value below 2^62 in magnitude whose top word is
-// `high` with its top bit of weight 2^exponent: a half rounds away from zero.
-inline std::int64_t NearestInteger(bool sign, long exponent, std::uint64_t high)
-{
-    if (high == 0 || exponent < -1)
-        return 0;
-    std::uint64_t whole = exponent >= 0 ? high >> (63 - exponent) : 0;
-    whole += (high >> (62 - exponent)) & 1;
-    const std::int64_t value = static_cast<std::int64_t>(whole);
-    return sign ? -value : value;
-}
-
 inline int LeadingZeros(const std::uint64_t* m, int n)
 {
     for (int i = 0; i < n; ++i)
