@@ -44,21 +44,7 @@ HalfPiFraction TimesTwoOverPi(Extended x, int words, std::uint64_t* product)
     const int first = q >= 128 ? q / 64 - 1 : 0;
     // x 2/pi = product 2^(t - 64 words) modulo 4.
     const int t = q - 64 * first;
-    for (int i = 0; i <= words; ++i)
-        product[i] = 0;
-    for (int i = words - 1; i >= 0; --i) {
-        multiword::Product p = multiword::Multiply64(m, kTwoOverPi[first + i]);
-        std::uint64_t parts[2] = {p.high, p.low};
-        for (int j = 1; j >= 0; --j) {
-            int at = i + j;
-            std::uint64_t add = parts[j];
-            while (add != 0 && at >= 0) {
-                product[at] += add;
-                add = product[at] < add ? 1 : 0;
-                --at;
-            }
-        }
-    }
+    multiword::Multiply(&m, 1, kTwoOverPi + first, words, product);
     const int count = words + 1;
     const int point = 64 * words - t;  // the bit of weight 1
     int quadrant = BitOf(product, count, point) + 2 * BitOf(product, count, point + 1);
