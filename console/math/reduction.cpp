@@ -14,18 +14,6 @@ bool BitOf(const std::uint64_t* words, int count, int position)
     return word >= 0 && ((words[word] >> (position % 64)) & 1) != 0;
 }
 
-// Clears the bits from `position` up.
-void ClearFrom(std::uint64_t* words, int count, int position)
-{
-    for (int i = 0; i < count; ++i) {
-        int lowest = 64 * (count - 1 - i);
-        if (position <= lowest)
-            words[i] = 0;
-        else if (position < lowest + 64)
-            words[i] &= (std::uint64_t{1} << (position - lowest)) - 1;
-    }
-}
-
 void Negate(std::uint64_t* words, int count)
 {
     bool carry = true;
@@ -49,11 +37,11 @@ HalfPiFraction TimesTwoOverPi(Extended x, int words, std::uint64_t* product)
     const int point = 64 * words - t;  // the bit of weight 1
     int quadrant = BitOf(product, count, point) + 2 * BitOf(product, count, point + 1);
     bool upper_half = BitOf(product, count, point - 1);
-    ClearFrom(product, count, point);
+    multiword::ClearFrom(product, count, point);
     if (upper_half) {
         // Take the fraction f - 1 instead, of magnitude at most 1/2.
         Negate(product, count);
-        ClearFrom(product, count, point);
+        multiword::ClearFrom(product, count, point);
         ++quadrant;
     }
     return {quadrant % 4, upper_half, point};

@@ -26,13 +26,7 @@ bool RoundsSurely(const std::uint64_t* m, int n, long exponent, int errorBits)
     for (int i = 0; i < n; ++i)
         part[i + 1] = m[i];
     const int bits = static_cast<int>(below);
-    for (int i = 0; i < words; ++i) {
-        const int lowest = 64 * (words - 1 - i);
-        if (bits <= lowest)
-            part[i] = 0;
-        else if (bits < lowest + 64)
-            part[i] &= (std::uint64_t{1} << (bits - lowest)) - 1;
-    }
+    multiword::ClearFrom(part, words, bits);
     std::uint64_t half[kMostWords + 1];
     for (int i = 0; i < words; ++i)
         half[i] = 0;

@@ -79,6 +79,18 @@ inline void ShiftRightJam(std::uint64_t& high, std::uint64_t& low, long d)
     low |= lost;
 }
 
+// Clears the bits of m from the one of weight 2^position up.
+inline void ClearFrom(std::uint64_t* m, int n, int position)
+{
+    for (int i = 0; i < n; ++i) {
+        const int lowest = 64 * (n - 1 - i);
+        if (position <= lowest)
+            m[i] = 0;
+        else if (position < lowest + 64)
+            m[i] &= (std::uint64_t{1} << (position - lowest)) - 1;
+    }
+}
+
 // m <<= d for d below 64 n; the bits shifted out are lost.
 inline void ShiftLeft(std::uint64_t* m, int n, int d)
 {
