@@ -46,7 +46,6 @@ Extended Ln(Extended x)
 
 Split LnValue(Extended x)
 {
-    constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484;  // sqrt 2 * 2^63, cut
     // x = 2^k m 2^-63 with m's top bit set; y = m 2^-63, or half that, with
     // k one more, from sqrt 2 on. In fixed point y inverse 2^-15 is
     // m inverse 2^(124 - 63 - 15), or 2^45 for the half.

@@ -154,7 +154,6 @@ LongFloat ExpAt(Extended x, int words)
 LongFloat LnAt(Extended x, int words)
 {
     assert(Finite(x) && !x.sign && words <= kLongMostWords);
-    constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484;  // sqrt 2 * 2^63, cut
     LongFloat m = LongFromExtended(x, words);
     long k = m.exponent;
     m.exponent = 0;

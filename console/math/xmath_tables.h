@@ -16,6 +16,9 @@ constexpr int kConstantWords = 20;
 extern const std::uint64_t kPiOverFour[kConstantWords];
 extern const std::uint64_t kLn2[kConstantWords];
 
+// sqrt 2 times 2^63, cut: ln splits its argument's significand there.
+constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484;
+
 // The fast path's tables (fixed.h): each entry the two words, the high one
 // first, of the two's-complement integer nearest to its value times 2^124,
 // so off by at most 2^-125.
