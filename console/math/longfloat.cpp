@@ -141,19 +141,15 @@ LongFloat operator/(const LongFloat& a, const LongFloat& b)
     const int n = a.words;
     if (IsZero(a))
         return a;
-    // floor(A 2^(steps - 1) / B), with A / B in (1/2, 2): steps bits at the
-    // most, in the n + 1 words.
-    const int steps = 64 * n + 2;
-    std::uint64_t remainder[kLongMostWords + 1] = {};
-    std::uint64_t divisor[kLongMostWords + 1] = {};
-    std::uint64_t quotient[kLongMostWords + 1] = {};
-    for (int i = 0; i < n; ++i) {
-        remainder[i + 1] = a.m[i];
-        divisor[i + 1] = b.m[i];
-    }
-    multiword::DivideBits(remainder, divisor, n + 1, quotient, steps);
-    const long top = 64L * (n + 1) - 1 - (steps - 1) + a.exponent - b.exponent;
-    return Packed(a.sign != b.sign, quotient, n + 1, top, n);
+    // A behind a zero word, which keeps the dividend's top below B, and
+    // ahead of n + 1 more: n + 2 quotient words, floor(A 2^(64 (n + 1)) / B),
+    // of which the first 64 n bits from its top one are all that is kept.
+    std::uint64_t dividend[2 * kLongMostWords + 2] = {};
+    for (int i = 0; i < n; ++i)
+        dividend[i + 1] = a.m[i];
+    std::uint64_t quotient[kLongMostWords + 2];
+    multiword::Divide(dividend, 2 * n + 2, b.m, n, quotient);
+    return Packed(a.sign != b.sign, quotient, n + 2, 63 + a.exponent - b.exponent, n);
 }
 
 LongFloat Scaled(LongFloat a, long power)

@@ -159,22 +159,4 @@ inline void Multiply(const std::uint64_t* a, int na, const std::uint64_t* b, int
 // word in u will do), so that each quotient word fits in a word.
 void Divide(std::uint64_t* u, int nu, const std::uint64_t* v, int nv, std::uint64_t* q);
 
-// Restoring division, one quotient bit a step: shifts `steps` bits of
-// floor(remainder * 2^(steps - 1) / divisor) into the quotient from below
-// and leaves remainder * 2^steps less what was taken. The remainder must
-// be below twice the divisor and the divisor below 2^(64 n - 2), so that no
-// step overflows.
-inline void DivideBits(std::uint64_t* remainder, const std::uint64_t* divisor, int n, std::uint64_t* quotient,
-                       int steps)
-{
-    for (int step = 0; step < steps; ++step) {
-        bool bit = Compare(remainder, divisor, n) >= 0;
-        if (bit)
-            SubtractFrom(remainder, divisor, n);
-        ShiftLeft(quotient, n, 1);
-        quotient[n - 1] |= bit;
-        ShiftLeft(remainder, n, 1);
-    }
-}
-
 }  // namespace multiword
