@@ -22,17 +22,6 @@ static int HexDigit(char c)
     return -1;
 }
 
-// One rounding of mantissa * 10^dexp: the power is exact, so every
-// spelling of one number gives one value, and a denormal is rounded once.
-static Extended Scale(Extended mantissa, int dexp)
-{
-    if (mantissa == Extended(0))
-        return Extended(0);
-    if (dexp >= 0)
-        return TimesPower10(mantissa, dexp);
-    return DividedByPower10(mantissa, -dexp);
-}
-
 // An optional "+" or "-" at `i`; true for "-".
 static bool TakeSign(std::string_view token, std::size_t& i)
 {
@@ -79,7 +68,10 @@ RealToken ConvertReal(std::string_view token)
     if (i != n)
         return result;
 
-    Extended value = Scale(mantissa, exponent - decimals);
+    // One rounding of mantissa * 10^(exponent - decimals), a zero staying
+    // +0: the power is exact, so every spelling of one number gives one
+    // value, and a denormal is rounded once.
+    Extended value = TimesPower10(mantissa, exponent - decimals);
     result.valid = true;
     result.value = negative ? -value : value;
     return result;
