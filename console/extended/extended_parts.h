@@ -48,6 +48,15 @@ inline Extended Quieted(Extended nan)
     return Extended::Bits(nan.sign, Extended::kExponentAll, nan.significand | kQuietBit);
 }
 
+// The integer m[0..n) whose top bit has the weight 2^exponent, rounded
+// once: its top two words go to Rounded, the words below them and
+// `inexact` (a rest already dropped) only as the sticky bit.
+inline Extended RoundedWords(bool sign, int exponent, const std::uint64_t* m, int n, bool inexact = false)
+{
+    const bool below = inexact || (n > 2 && !multiword::IsZero(m + 2, n - 2));
+    return Rounded(sign, exponent, m[0], (n > 1 ? m[1] : 0) | (below ? 1 : 0));
+}
+
 inline bool IsNaNKind(Kind kind)
 {
     return kind == Kind::kQuietNaN || kind == Kind::kSignalingNaN;

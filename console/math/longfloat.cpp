@@ -174,10 +174,9 @@ Extended RoundedLong(const LongFloat& a)
 {
     if (IsZero(a))
         return Extended::Zero(a.sign);
-    const bool below = !multiword::IsZero(a.m + 2, a.words - 2);
     // Far outside the format's range either way the rounding is the same.
     const long exponent = a.exponent < -100000 ? -100000 : a.exponent > 100000 ? 100000 : a.exponent;
-    return Rounded(a.sign, static_cast<int>(exponent), a.m[0], a.m[1] | (below ? 1 : 0));
+    return extended_parts::RoundedWords(a.sign, static_cast<int>(exponent), a.m, a.words);
 }
 
 bool RoundsSurely(const LongFloat& a, int errorBits)

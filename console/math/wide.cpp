@@ -245,12 +245,6 @@ bool NearAHalf(const std::uint64_t* x, int exponent, int errorBits)
     return x[1] - (kTop - near) <= 2 * near;
 }
 
-Extended RoundedWindow(bool sign, int exponent, const std::uint64_t* x)
-{
-    std::uint64_t below = (x[2] | x[3] | x[4]) != 0 ? 1 : 0;
-    return Rounded(sign, exponent, x[0], x[1] | below);
-}
-
 }  // namespace
 
 Extended RoundedSum(const Wide& a, const Wide& b)
@@ -262,7 +256,7 @@ Extended RoundedSum(const Wide& a, const Wide& b)
     int exponent = 0;
     if (!SumWindow(a, b, x, sign, exponent))
         return Extended::Zero();
-    return RoundedWindow(sign, exponent, x);
+    return extended_parts::RoundedWords(sign, exponent, x, kSumWords);
 }
 
 bool SurelyRoundedSum(const Wide& a, const Wide& b, int errorBits, Extended& result)
@@ -276,7 +270,7 @@ bool SurelyRoundedSum(const Wide& a, const Wide& b, int errorBits, Extended& res
         return true;
     }
     if (!NearAHalf(x, exponent, errorBits) || RoundsSurely(x, kSumWords, exponent, errorBits)) {
-        result = RoundedWindow(sign, exponent, x);
+        result = extended_parts::RoundedWords(sign, exponent, x, kSumWords);
         return true;
     }
     return false;

@@ -95,12 +95,7 @@ Extended RoundedInteger(bool sign, std::uint64_t* words, int n, long exponent, b
 {
     const int zeros = multiword::LeadingZeros(words, n);
     multiword::ShiftLeft(words, n, zeros);
-    const std::uint64_t high = words[0];
-    std::uint64_t low = n > 1 ? words[1] : 0;
-    if (inexact || (n > 2 && !multiword::IsZero(words + 2, n - 2))) {
-        low |= 1;
-    }
-    return Rounded(sign, static_cast<int>(64L * n - 1 - zeros + exponent), high, low);
+    return extended_parts::RoundedWords(sign, static_cast<int>(64L * n - 1 - zeros + exponent), words, n, inexact);
 }
 
 }  // namespace
