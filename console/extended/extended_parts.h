@@ -1,7 +1,7 @@
 // What the format and the operations share beyond the public interface: the
-// kinds of operand the x87 tells apart, and an operand taken apart into a
-// normalized significand and an unbiased exponent. The words of the exact
-// intermediates are multiword.h's.
+// kinds of operand the x87 tells apart, an operand taken apart into a
+// normalized significand and an unbiased exponent, and an exact
+// intermediate of many words rounded once. Its words are multiword.h's.
 #pragma once
 
 #include <bit>
