@@ -1,5 +1,6 @@
 #include "dialogue.h"
 
+#include "digits.h"
 #include "failure.h"
 #include "io_result.h"
 #include "memory_check.h"

@@ -80,3 +80,12 @@ char* WriteDecimal(char* at, std::uint32_t value)
     }
     return WriteLongDecimal(at, value);
 }
+
+char* WriteIntegerText(char* at, std::int32_t value)
+{
+    if (value < 0)
+        *at++ = '-';
+    const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                                              : static_cast<std::uint32_t>(value);
+    return WriteDecimal(at, magnitude);
+}

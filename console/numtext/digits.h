@@ -1,8 +1,9 @@
-// The digits of an unsigned number, written backwards into the caller's
-// buffer: no heap and no library, so that a failure report written from a
-// fault handler may use it as well as the text forms of numbers.
+// The digits of a number, written into the caller's buffer: no heap and no
+// library, so that a failure report written from a fault handler may use
+// them as well as the text forms of numbers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Writes the digits of `value` in `base` (2 to 16; upper-case letters above
@@ -20,3 +21,10 @@ char* WriteDigitsBackward(char* end, std::uint64_t value, unsigned base = 10, in
 // no divide but by the constant 100: WriteDecimal(b, 205) writes "205" into
 // b[0], b[1] and b[2] and returns b + 3.
 char* WriteDecimal(char* at, std::uint32_t value);
+
+// The longest text of WriteIntegerText: "-2147483648".
+constexpr std::size_t kIntegerTextMax = 11;
+
+// The decimal digits of `value`, "-" in front when negative, written
+// forwards from `at`, which has room for kIntegerTextMax; returns the end.
+char* WriteIntegerText(char* at, std::int32_t value);

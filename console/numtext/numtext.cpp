@@ -178,12 +178,3 @@ std::string IntegerText(std::int32_t value)
     char text[kIntegerTextMax];
     return std::string(text, WriteIntegerText(text, value));
 }
-
-char* WriteIntegerText(char* at, std::int32_t value)
-{
-    if (value < 0)
-        *at++ = '-';
-    const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                              : static_cast<std::uint32_t>(value);
-    return WriteDecimal(at, magnitude);
-}

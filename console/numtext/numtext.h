@@ -32,12 +32,6 @@ struct ScaledDigits {
 };
 ScaledDigits ScaledDigitsOf(Extended magnitude);
 
-// Decimal digits with "-" in front when negative, no blanks.
+// Decimal digits with "-" in front when negative, no blanks: the text of
+// WriteIntegerText (digits.h) as a string.
 std::string IntegerText(std::int32_t value);
-
-// The longest text of IntegerText: "-2147483648".
-constexpr std::size_t kIntegerTextMax = 11;
-
-// Writes the text of IntegerText at `at`, which has room for
-// kIntegerTextMax bytes, and returns its end.
-char* WriteIntegerText(char* at, std::int32_t value);

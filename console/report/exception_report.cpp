@@ -1,5 +1,4 @@
 // The exception report: three lines on standard error, exit code 1.
-#include <cstdint>
 #include <string>
 
 #include "digits.h"
@@ -29,14 +28,8 @@ static std::string IoMessage(int code)
         return "Invalid numeric input";
     }
     // Any other code in decimal, a system's negative one with its sign.
-    char digits[11];
-    char* const end = digits + sizeof digits;
-    const std::uint32_t magnitude = code < 0 ? 0u - static_cast<std::uint32_t>(code)
-                                             : static_cast<std::uint32_t>(code);
-    char* first = WriteDigitsBackward(end, magnitude);
-    if (code < 0)
-        *--first = '-';
-    return "I/O error " + std::string(first, end);
+    char digits[kIntegerTextMax];
+    return "I/O error " + std::string(digits, WriteIntegerText(digits, code));
 }
 
 static void Describe(Failure failure, int ioCode, std::string& className, std::string& message)
