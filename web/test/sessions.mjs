@@ -21,6 +21,20 @@ export function endLine(code) {
   return `Программа завершена с кодом ${code}. Enter — запустить её снова.`;
 }
 
+const BRANCHCALC = [...banner('ЛАБОРАТОРНАЯ  N 3 (2)'), ''];
+const EXCEPTION_ROW = 'Exception EInOutError in module branchcalc.wasm at 00000000.';
+
+// One pass of branchcalc: the X read, its branch and Y, and the answer to
+// going on.
+function branchPass(x, branch, y, answer) {
+  return ['', `${X_PROMPT} ${x}`, branch, `Y = ${y}`, '', `${ANSWER_PROMPT} ${answer}`];
+}
+
+// An X that is no number: the exception report, and the end with code 1.
+function notANumber(x) {
+  return ['', `${X_PROMPT} ${x}`, EXCEPTION_ROW, 'Invalid numeric input.', '', endLine(1)];
+}
+
 function point(x, y, method, verdict, answer) {
   return {
     steps: [{ at: POINT_X, type: x }, { at: POINT_Y, type: y }, { at: METHOD, type: method },
@@ -61,12 +75,8 @@ export const SESSIONS = [
     what: 'branchcalc: 6, then y, then abc ends through the exception report',
     steps: [{ at: X_PROMPT, type: '6' }, { at: ANSWER_PROMPT, type: 'y' }, { at: X_PROMPT, type: 'abc' }],
     exit: 1,
-    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (2)'), '',
-      '', 'Введите X = 6', 'Вторая ветвь.', 'Y = 100.6162649', '', `${ANSWER_PROMPT} y`,
-      '', 'Введите X = abc',
-      'Exception EInOutError in module branchcalc.wasm at 00000000.', 'Invalid numeric input.', '',
-      endLine(1)],
-    errorRow: 'Exception EInOutError in module branchcalc.wasm at 00000000.',
+    rows: [...BRANCHCALC, ...branchPass('6', 'Вторая ветвь.', '100.6162649', 'y'), ...notANumber('abc')],
+    errorRow: EXCEPTION_ROW,
   },
   {
     id: 'pointzone',
@@ -116,9 +126,7 @@ export const SESSIONS = [
       { at: ANSWER_PROMPT, type: 'Да!é' },
     ],
     exit: 0,
-    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (2)'), '',
-      '', 'Введите X = 3', 'Первая ветвь.', 'Y = 20.3393603', '', `${ANSWER_PROMPT} Да!?`,
-      endLine(0)],
+    rows: [...BRANCHCALC, ...branchPass('3', 'Первая ветвь.', '20.3393603', 'Да!?'), endLine(0)],
     // What the program read: 3, then the answer in code page 866 with é,
     // which it lacks, as "?".
     stdin: [[0x33, 0x0d, 0x0a], [0x84, 0xa0, 0x21, 0x3f, 0x0d, 0x0a]],
@@ -129,9 +137,7 @@ export const SESSIONS = [
     what: 'a pasted text of two lines is read as typed, line by line',
     steps: [{ at: X_PROMPT, keys: [{ paste: '3\r\nn\r\n' }] }],
     exit: 0,
-    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (2)'), '',
-      '', 'Введите X = 3', 'Первая ветвь.', 'Y = 20.3393603', '', `${ANSWER_PROMPT} n`,
-      endLine(0)],
+    rows: [...BRANCHCALC, ...branchPass('3', 'Первая ветвь.', '20.3393603', 'n'), endLine(0)],
   },
   {
     id: 'ctrl-z',
@@ -153,8 +159,8 @@ export const SESSIONS = [
       { at: ANSWER_PROMPT, type: 'n' },
     ],
     exit: 0,
-    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (2)'), '', ...[1, 2].flatMap((pass) => ['', 'Введите X = 132',
-      'Третья ветвь.', 'Y =  1.6E+0055', '', `${ANSWER_PROMPT} ${pass === 1 ? 'y' : 'n'}`]), endLine(0)],
+    rows: [...BRANCHCALC, ...branchPass('132', 'Третья ветвь.', ' 1.6E+0055', 'y'),
+      ...branchPass('132', 'Третья ветвь.', ' 1.6E+0055', 'n'), endLine(0)],
     stdin: [[0x31, 0x33, 0x32, 0x0d, 0x0a], [0x79, 0x0d, 0x0a], [0x31, 0x33, 0x32, 0x0d, 0x0a], [0x6e, 0x0d, 0x0a]],
   },
   {
@@ -167,11 +173,7 @@ export const SESSIONS = [
       { at: X_PROMPT, keys: [{ press: 'ArrowUp' }, { press: 'Enter' }] },
     ],
     exit: 1,
-    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (2)'), '',
-      '', 'Введите X = 3', 'Первая ветвь.', 'Y = 20.3393603', '', `${ANSWER_PROMPT} y`,
-      '', 'Введите X = y',
-      'Exception EInOutError in module branchcalc.wasm at 00000000.', 'Invalid numeric input.', '',
-      endLine(1)],
+    rows: [...BRANCHCALC, ...branchPass('3', 'Первая ветвь.', '20.3393603', 'y'), ...notANumber('y')],
   },
   {
     id: 'line-wrapped',
@@ -183,8 +185,7 @@ export const SESSIONS = [
       { at: ANSWER_PROMPT, type: 'n' },
     ],
     exit: 0,
-    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (2)'), '',
-      '', `Введите X = 31${' '.repeat(70)}9`, 'Третья ветвь.', 'Y = 1001684471215.4089360', '', `${ANSWER_PROMPT} n`,
+    rows: [...BRANCHCALC, ...branchPass(`31${' '.repeat(70)}9`, 'Третья ветвь.', '1001684471215.4089360', 'n'),
       endLine(0)],
     stdin: [[0x33, 0x31, ...Array(70).fill(0x20), 0x39, 0x0d, 0x0a], [0x6e, 0x0d, 0x0a]],
   },
