@@ -14,7 +14,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../serve.mjs';
-import { screenRows, screenDifference } from './screen.mjs';
+import { screenRows, screenDifference, lastRow, waitForLastRow } from './screen.mjs';
 import { SESSIONS, endLine } from './sessions.mjs';
 import { pageOrSkip, launchChromium, freshPage as newPage, WAIT_MS } from './chromium.mjs';
 
@@ -40,24 +40,11 @@ after(async () => {
 // first visit does (its service worker included).
 const freshPage = () => newPage(chromium.browser);
 
-async function lastRow(page) {
-  const rows = await screenRows(page);
-  return rows.length ? rows[rows.length - 1] : '';
-}
-
 // Waits until the program waits for a line, and the last row ends with
 // `prompt` when one is given.
 async function waitForPrompt(page, prompt) {
   await page.waitForFunction(() => window.labs?.reading(), { timeout: WAIT_MS, polling: 20 });
-  if (prompt) {
-    await page.waitForFunction((p) => {
-      const rows = [...document.querySelectorAll('.xterm-rows > div')]
-        .map((d) => d.textContent.replace(/\u00a0/g, ' ').trimEnd()).filter((r) => r !== '');
-      return rows.length > 0 && rows[rows.length - 1].endsWith(p.trimEnd());
-    }, { timeout: WAIT_MS, polling: 20 }, prompt).catch(async (e) => {
-      throw new Error(`waiting for ${JSON.stringify(prompt)}: last row ${JSON.stringify(await lastRow(page))}: ${e.message}`);
-    });
-  }
+  if (prompt) await waitForLastRow(page, prompt);
 }
 
 // A paste as the browser delivers one: a paste event on the terminal's

@@ -18,7 +18,7 @@ import path from 'node:path';
 import os from 'node:os';
 import { createRequire } from 'node:module';
 import { startServer } from '../serve.mjs';
-import { screenRows } from './screen.mjs';
+import { screenRows, waitForLastRow } from './screen.mjs';
 import { pageOrSkip, launchChromium, freshPage, WAIT_MS, LAN_HOST } from './chromium.mjs';
 
 const { root, shots } = pageOrSkip();
@@ -60,29 +60,9 @@ function copyOfPage(name) {
 
 const statusOf = (page) => page.$eval('#status', (s) => s.textContent);
 
-async function lastRow(page) {
-  const rows = await screenRows(page);
-  return rows.length ? rows[rows.length - 1] : '';
-}
-
-// Waits until the last row of the terminal shows `text` at its end (a
-// string) or matches it (a regular expression).
-async function waitForRow(page, text) {
-  const pattern = text instanceof RegExp ? { source: text.source } : { end: text.trimEnd() };
-  await page.waitForFunction((p) => {
-    const rows = [...document.querySelectorAll('.xterm-rows > div')]
-      .map((d) => d.textContent.replace(/\u00a0/g, ' ').trimEnd()).filter((r) => r !== '');
-    const last = rows[rows.length - 1] ?? '';
-    return p.source ? new RegExp(p.source).test(last) : last.endsWith(p.end);
-  }, { timeout: WAIT_MS, polling: 20 }, pattern).catch(async (e) => {
-    throw new Error(`waiting for ${text}: the last row is ${JSON.stringify(await lastRow(page))}, `
-      + `the status ${JSON.stringify(await statusOf(page).catch(() => null))}: ${e.message}`);
-  });
-}
-
 // The prompt is on the screen and the status says the program runs.
 async function waitForPrompt(page, program = 'branchcalc') {
-  await waitForRow(page, FIRST_PROMPTS[program]);
+  await waitForLastRow(page, FIRST_PROMPTS[program]);
   await page.waitForFunction(() => document.getElementById('status')?.textContent.startsWith('выполняется'),
     { timeout: WAIT_MS, polling: 20 });
 }
@@ -93,7 +73,7 @@ const open = (page, program, base = server.url) => page.goto(`${base}index.html?
 async function answers(page) {
   await page.keyboard.type('3');
   await page.keyboard.press('Enter');
-  await waitForRow(page, '   Продолжим тестирование? Y/N');
+  await waitForLastRow(page, '   Продолжим тестирование? Y/N');
   assert.deepEqual((await screenRows(page)).slice(-5, -2), ['Введите X = 3', 'Первая ветвь.', 'Y = 20.3393603']);
 }
 
@@ -253,10 +233,10 @@ test('Ctrl+C copies a selection and the program goes on; without one it stops; t
   await answers(page);
   await page.keyboard.type('y');
   await page.keyboard.press('Enter');
-  await waitForRow(page, X_PROMPT);
+  await waitForLastRow(page, X_PROMPT);
   await page.keyboard.type('12');
   await chord(page, 'Control', 'KeyC');
-  await waitForRow(page, 'Программа прервана (Ctrl+C). Enter — запустить её снова.');
+  await waitForLastRow(page, 'Программа прервана (Ctrl+C). Enter — запустить её снова.');
 
   await page.click('#copy-all');
   await page.waitForFunction(() => document.getElementById('status').textContent.includes('сеанс скопирован'));
@@ -310,7 +290,7 @@ test('every width shows the 80 columns, the header wraps and keeps its height, n
     assert.equal(await page.$eval('.sideways', (n) => n.checkVisibility()), !fits, `${width} px: the page says so`);
     await page.screenshot({ path: path.join(shots, `program-${width}.png`) });
     await page.keyboard.press('Enter');
-    await waitForRow(page, END_OF_RUN);
+    await waitForLastRow(page, END_OF_RUN);
     await page.waitForSelector('#again', { visible: true });
     const ended = await layout(page);
     assert.equal(ended.header, running.header, `${width} px: the header keeps its height`);
@@ -360,7 +340,7 @@ test('the keyboard alone: Esc then Tab leaves the terminal, as the page says; Ta
   await answers(page);
   await page.keyboard.type('n');
   await page.keyboard.press('Enter');
-  await waitForRow(page, END_OF_RUN);
+  await waitForLastRow(page, END_OF_RUN);
   await chord(page, 'Shift', 'Tab');
   assert.equal(await focused(page), 'Сохранить в файл');
   for (let i = 0; i < 2; i++) {
@@ -510,7 +490,7 @@ test('arraysort with 100000 elements keeps its whole output, saved to a file', a
   await page.keyboard.type('100000');
   await page.keyboard.press('Enter');
   await page.keyboard.press('Enter');
-  await waitForRow(page, END_OF_RUN);
+  await waitForLastRow(page, END_OF_RUN);
   await page.click('#save');
   const text = await downloaded(downloads, 'arraysort.txt');
   figures.push(`arraysort, n = 100000: shown in ${Date.now() - started} ms, saved as ${text.length} characters`);
@@ -569,13 +549,13 @@ test('a phone: a tap, then lines composed by the keyboard reach the program once
     await sleep(500);
     assert.equal(await focused(page), 'terminal');
     await compose('3');
-    await waitForRow(page, '   Продолжим тестирование? Y/N');
+    await waitForLastRow(page, '   Продолжим тестирование? Y/N');
     await compose('y');
-    await waitForRow(page, X_PROMPT);
+    await waitForLastRow(page, X_PROMPT);
     await compose('1.5');
-    await waitForRow(page, '   Продолжим тестирование? Y/N');
+    await waitForLastRow(page, '   Продолжим тестирование? Y/N');
     await compose('нет');
-    await waitForRow(page, END_OF_RUN);
+    await waitForLastRow(page, END_OF_RUN);
     const rows = await screenRows(page);
     for (const line of ['Введите X = 3', '   Продолжим тестирование? Y/N y', 'Введите X = 1.5', '   Продолжим тестирование? Y/N нет']) {
       assert.equal(rows.filter((r) => r === line).length, 1, `${JSON.stringify(line)} once in\n${rows.join('\n')}`);
