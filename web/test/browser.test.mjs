@@ -15,7 +15,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../serve.mjs';
 import { screenRows, screenDifference, lastRow, waitForLastRow } from './screen.mjs';
-import { SESSIONS, endLine } from './sessions.mjs';
+import { SESSIONS, FIRST_PROMPTS, ANSWER_PROMPT, endLine, checkParitySort } from './sessions.mjs';
 import { pageOrSkip, launchChromium, freshPage as newPage, WAIT_MS } from './chromium.mjs';
 
 const { root, shots } = pageOrSkip();
@@ -81,18 +81,6 @@ async function waitForEnd(page) {
   return page.evaluate(() => window.labs.state);
 }
 
-// arraysort's second printout: the values at the positions of the last
-// position's parity in descending order, those at the other positions in
-// ascending order, each set on its own positions.
-function checkParitySort(rows) {
-  const [filled, sorted] = rows.filter((r) => /^\d+( \d+)+$/.test(r)).map((r) => r.split(' ').map(Number));
-  const classOf = (parity) => (list) => list.filter((_, i) => i % 2 === parity);
-  const lastClass = classOf((filled.length - 1) % 2);
-  const otherClass = classOf(filled.length % 2);
-  assert.deepEqual(lastClass(sorted), lastClass(filled).sort((a, b) => b - a));
-  assert.deepEqual(otherClass(sorted), otherClass(filled).sort((a, b) => a - b));
-}
-
 test('the page without a program lists the five, each linking to its address', async () => {
   const { page, errors, close } = await freshPage();
   await page.goto(server.url);
@@ -111,7 +99,7 @@ test('a prompt is visible before anything is typed', async () => {
   const { page, errors, close } = await freshPage();
   const before = server.served.length;
   const started = await openProgram(page, 'branchcalc');
-  await waitForPrompt(page, 'Введите X =');
+  await waitForPrompt(page, FIRST_PROMPTS.branchcalc);
   const ms = Date.now() - started;
   const served = server.served.slice(before);
   const unique = new Map(served.filter((s) => s.status === 200).map((s) => [s.path, s.bytes]));
@@ -126,7 +114,7 @@ test('a prompt is visible before anything is typed', async () => {
   assert.equal(await page.evaluate(() => crossOriginIsolated), true);
   // Again, from the service worker's cache.
   const again = await openProgram(page, 'branchcalc');
-  await waitForPrompt(page, 'Введите X =');
+  await waitForPrompt(page, FIRST_PROMPTS.branchcalc);
   figures.push(`load to first prompt (branchcalc, next visit): ${Date.now() - again} ms`);
   assert.deepEqual(errors, []);
   await close();
@@ -144,7 +132,10 @@ async function runSession(page, session) {
   assert.deepEqual(state, { exit: session.exit });
   const difference = screenDifference(rows, session.rows);
   assert.equal(difference, null, `${difference}\n${rows.join('\n')}`);
-  if (session.check === 'parity sort') checkParitySort(rows);
+  if (session.check === 'parity sort') {
+    const [filled, sorted] = rows.filter((r) => /^\d+( \d+)+$/.test(r)).map((r) => r.split(' ').map(Number));
+    checkParitySort(filled, sorted);
+  }
   if (session.stdin) assert.deepEqual(await page.evaluate(() => window.labs.stdinLog), session.stdin);
   if (session.errorRow) {
     // The report on standard error stands apart: its rows are red.
@@ -173,7 +164,7 @@ for (const session of SESSIONS) {
 test('a line longer than the shared buffer reaches the program whole', async () => {
   const { page, errors, close } = await freshPage();
   await openProgram(page, 'branchcalc');
-  await waitForPrompt(page, 'Введите X =');
+  await waitForPrompt(page, FIRST_PROMPTS.branchcalc);
   // 3, then blanks past the 4 KiB that one hand-over carries: the rest of
   // the line is skipped and the next line is the answer.
   const long = `3${' '.repeat(5000)}x`;
@@ -183,7 +174,7 @@ test('a line longer than the shared buffer reaches the program whole', async () 
   // The echo wraps as the console's does: the x is the 5014th character
   // from the start of the prompt's row, in column 53 of its row.
   assert.deepEqual(rows.slice(-6), [`${' '.repeat(53)}x`, 'Первая ветвь.', 'Y = 20.3393603', '',
-    '   Продолжим тестирование? Y/N n', endLine(0)]);
+    `${ANSWER_PROMPT} n`, endLine(0)]);
   assert.deepEqual(await page.evaluate(() => window.labs.stdinLog.map((l) => l.length)), [long.length + 2, 3]);
   assert.deepEqual(errors, []);
   await close();
@@ -192,7 +183,7 @@ test('a line longer than the shared buffer reaches the program whole', async () 
 test('Ctrl-C stops the program at once', async () => {
   const { page, errors, close } = await freshPage();
   await openProgram(page, 'branchcalc');
-  await waitForPrompt(page, 'Введите X =');
+  await waitForPrompt(page, FIRST_PROMPTS.branchcalc);
   await act(page, { type: '12' });
   await act(page, { press: 'ArrowLeft' });
   await act(page, { ctrl: 'c' });
@@ -207,12 +198,12 @@ test('Ctrl-C stops the program at once', async () => {
 test('Enter after the end starts the program again', async () => {
   const { page, errors, close } = await freshPage();
   await openProgram(page, 'arcangle');
-  await waitForPrompt(page, 'Ответ: угол равен  1 (рад).');
+  await waitForPrompt(page, FIRST_PROMPTS.arcangle);
   await page.keyboard.press('Enter');
   assert.deepEqual(await waitForEnd(page), { exit: 0 });
   assert.equal(await lastRow(page), endLine(0));
   await page.keyboard.press('Enter');
-  await waitForPrompt(page, 'Ответ: угол равен  1 (рад).');
+  await waitForPrompt(page, FIRST_PROMPTS.arcangle);
   const rows = await screenRows(page);
   assert.equal(rows[0].startsWith('Задача:'), true, rows.join('\n'));
   assert.equal(rows.includes(endLine(0)), false);

@@ -20,18 +20,11 @@ import { createRequire } from 'node:module';
 import { startServer } from '../serve.mjs';
 import { screenRows, waitForLastRow } from './screen.mjs';
 import { pageOrSkip, launchChromium, freshPage, WAIT_MS, LAN_HOST } from './chromium.mjs';
+import { FIRST_PROMPTS, X_PROMPT, ANSWER_PROMPT, checkParitySort } from './sessions.mjs';
 
 const { root, shots } = pageOrSkip();
 
-const X_PROMPT = 'Введите X =';
 const END_OF_RUN = /^Программа завершена с кодом 0\. Enter — запустить её снова\.$/;
-const FIRST_PROMPTS = {
-  branchcalc: X_PROMPT,
-  pointzone: '   Введите координату точки по оси X:',
-  tabulate: 'x=10.0000000000      y=0.0007513148',
-  arcangle: 'Ответ: угол равен  1 (рад).',
-  arraysort: 'Введите количество элементов',
-};
 
 let chromium;
 let server;
@@ -73,7 +66,7 @@ const open = (page, program, base = server.url) => page.goto(`${base}index.html?
 async function answers(page) {
   await page.keyboard.type('3');
   await page.keyboard.press('Enter');
-  await waitForLastRow(page, '   Продолжим тестирование? Y/N');
+  await waitForLastRow(page, ANSWER_PROMPT);
   assert.deepEqual((await screenRows(page)).slice(-5, -2), ['Введите X = 3', 'Первая ветвь.', 'Y = 20.3393603']);
 }
 
@@ -501,9 +494,7 @@ test('arraysort with 100000 elements keeps its whole output, saved to a file', a
   const [filled, sorted] = [lines[3], lines[5]].map((l) => l.trim().split(' ').map(Number));
   assert.equal(filled.length, 100000);
   assert.equal(sorted.length, 100000);
-  const byParity = (list, parity) => list.filter((_, i) => i % 2 === parity);
-  assert.deepEqual(byParity(sorted, 1), byParity(filled, 1).sort((a, b) => b - a));
-  assert.deepEqual(byParity(sorted, 0), byParity(filled, 0).sort((a, b) => a - b));
+  checkParitySort(filled, sorted);
   assert.deepEqual(errors, []);
   await close();
 });
@@ -549,11 +540,11 @@ test('a phone: a tap, then lines composed by the keyboard reach the program once
     await sleep(500);
     assert.equal(await focused(page), 'terminal');
     await compose('3');
-    await waitForLastRow(page, '   Продолжим тестирование? Y/N');
+    await waitForLastRow(page, ANSWER_PROMPT);
     await compose('y');
     await waitForLastRow(page, X_PROMPT);
     await compose('1.5');
-    await waitForLastRow(page, '   Продолжим тестирование? Y/N');
+    await waitForLastRow(page, ANSWER_PROMPT);
     await compose('нет');
     await waitForLastRow(page, END_OF_RUN);
     const rows = await screenRows(page);

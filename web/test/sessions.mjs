@@ -2,7 +2,10 @@
 // it must leave. A step waits until the program waits for a line and the
 // last row ends with the step's prompt `at` (when it has one), then acts:
 // `type` types a text and presses Enter; `keys` is a list of actions
-// ({ type }, { press }, { ctrl }, { paste }).
+// ({ type }, { press }, { ctrl }, { paste }). The prompts and the check of
+// arraysort's sort serve the other browser test, page.test.mjs, too.
+
+import assert from 'node:assert/strict';
 
 const FRAME = '   #-------------------------------------------------------#';
 const TITLE_2 = '   |  Организация разветвляющихся вычислительных процессов |';
@@ -10,12 +13,13 @@ function banner(title) {
   return ['', FRAME, `   |               ${title}                   |`, TITLE_2, FRAME];
 }
 
-const X_PROMPT = 'Введите X =';
-const ANSWER_PROMPT = '   Продолжим тестирование? Y/N';
+export const X_PROMPT = 'Введите X =';
+export const ANSWER_PROMPT = '   Продолжим тестирование? Y/N';
 const POINT_X = '   Введите координату точки по оси X:';
 const POINT_Y = '   Введите координату точки по оси Y:';
 const METHOD = '   Выберите способ и введите его номер :';
 const COUNT = 'Введите количество элементов';
+const ARC_ANSWER = 'Ответ: угол равен  1 (рад).';
 
 export function endLine(code) {
   return `Программа завершена с кодом ${code}. Enter — запустить её снова.`;
@@ -65,8 +69,28 @@ const TABLE = [
 ];
 const TABLE_ROWS = TABLE.map(([x, y]) => `x=${x}      y=${y}`);
 
+// The last row each program shows before its first read.
+export const FIRST_PROMPTS = {
+  branchcalc: X_PROMPT,
+  pointzone: POINT_X,
+  tabulate: TABLE_ROWS[TABLE_ROWS.length - 1],
+  arcangle: ARC_ANSWER,
+  arraysort: COUNT,
+};
+
 // Seven values of 0 to 999, one blank after each.
 const SEVEN_VALUES = /^\d{1,3}( \d{1,3}){6}$/;
+
+// arraysort's second printout of the values `filled` in its first: those at
+// the positions of the last position's parity in descending order, those at
+// the other positions in ascending order, each set on its own positions.
+export function checkParitySort(filled, sorted) {
+  const classOf = (parity) => (list) => list.filter((_, i) => i % 2 === parity);
+  const lastClass = classOf((filled.length - 1) % 2);
+  const otherClass = classOf(filled.length % 2);
+  assert.deepEqual(lastClass(sorted), lastClass(filled).sort((a, b) => b - a));
+  assert.deepEqual(otherClass(sorted), otherClass(filled).sort((a, b) => a - b));
+}
 
 export const SESSIONS = [
   {
@@ -90,7 +114,7 @@ export const SESSIONS = [
     id: 'tabulate',
     program: 'tabulate',
     what: 'tabulate: the whole table, then Enter',
-    steps: [{ at: TABLE_ROWS[TABLE_ROWS.length - 1], type: '' }],
+    steps: [{ at: FIRST_PROMPTS.tabulate, type: '' }],
     exit: 0,
     rows: [...banner('ЛАБОРАТОРНАЯ  N 4 (1)'),
       'Задача: Вычислить значение функции y=1/exp(ln(1+x)*3 на отрезке [0;10] в точках, '
@@ -101,11 +125,11 @@ export const SESSIONS = [
     id: 'arcangle',
     program: 'arcangle',
     what: 'arcangle: the whole solution, then Enter',
-    steps: [{ at: 'Ответ: угол равен  1 (рад).', type: '' }],
+    steps: [{ at: ARC_ANSWER, type: '' }],
     exit: 0,
     rows: ['Задача: расчитать, чему равен вписанный в окружность угол, который опирается '
         + 'на дугу l=10, если радиус круга r=5.',
-      'Дано:', 'l=10; r=5', 'Решение:', 'l/(r*2)=', ' 1 (рад)', 'Ответ: угол равен  1 (рад).',
+      'Дано:', 'l=10; r=5', 'Решение:', 'l/(r*2)=', ' 1 (рад)', ARC_ANSWER,
       '', endLine(0)],
   },
   {
