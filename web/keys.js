@@ -1,9 +1,9 @@
 // What the terminal hands over (a keystroke or a pasted text) as a list of
 // keys: a typed character as itself, Enter as '\r' whichever line end a
 // paste carries, Backspace as '\x7f', and the keys the console line acts on
-// by their names (NAMED below) from xterm's escape sequences. Esc followed by
-// no sequence is the Esc key; any other sequence (a function key) is dropped,
-// as the console line has no use for it.
+// by their names (CURSOR_KEYS and TILDE_KEYS below) from xterm's escape
+// sequences. Esc followed by no sequence is the Esc key; any other sequence
+// (a function key) is dropped, as the console line has no use for it.
 
 export const CLEAR_LINE = 'Esc';
 

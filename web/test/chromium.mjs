@@ -1,6 +1,6 @@
 // Debian's Chromium, headless, driven by puppeteer-core: finding it,
-// starting it with a profile of its own, and reading the page as a person
-// sees it.
+// starting it with a profile of its own, and a fresh page that gathers its
+// errors (screen.mjs reads the terminal as a person sees it).
 
 import fs from 'node:fs';
 import path from 'node:path';
