@@ -147,11 +147,13 @@ function fitScreen(term, fit, box) {
 }
 
 // Each piece of output is one entry of the log, which a screen reader reads
-// as it comes; a long one is cut, and only the last entries are kept.
+// as it comes; a long one is cut, and only the last entries are kept. It
+// comes decoded, an escape byte shown as its picture, so it holds no escape
+// sequence to take out.
 const SPOKEN_ENTRIES = 200;
 const SPOKEN_CHARACTERS = 2000;
 function speak(log, text) {
-  const shown = text.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '').trim();
+  const shown = text.trim();
   if (shown === '') return;
   const cut = shown.length > SPOKEN_CHARACTERS
     ? `${shown.slice(0, SPOKEN_CHARACTERS)} … (ещё ${shown.length - SPOKEN_CHARACTERS} знаков; весь вывод сохраняет кнопка «Сохранить в файл»)`
