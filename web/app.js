@@ -204,7 +204,8 @@ async function showProgram(p) {
     return;
   }
   // The first run's worker loads while the program downloads.
-  let firstWorker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+  const newWorker = () => new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+  let firstWorker = newWorker();
   let loaded;
   try {
     loaded = await Promise.all([
@@ -255,7 +256,7 @@ async function showProgram(p) {
   const session = newSession({
     term, module, name: p.name,
     spawn: () => {
-      const w = firstWorker ?? new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+      const w = firstWorker ?? newWorker();
       firstWorker = null;
       return w;
     },
