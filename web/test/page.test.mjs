@@ -105,6 +105,22 @@ test('every kind of reload, again and again, reaches the prompt', async () => {
   await close();
 });
 
+// A reload pressed while the page reloads itself into an isolated process:
+// the tab stays the same, but the browser's driver holds it through the old
+// process until it has attached to the new one a moment later, and a reload
+// sent in between is refused. It is pressed again then, as a person would
+// press the button again that seemed to do nothing.
+async function reloadWhileIsolating(page) {
+  for (let tries = 1; ; tries++) {
+    try {
+      return await page.reload({ waitUntil: 'domcontentloaded' });
+    } catch (e) {
+      if (!/Not attached to an active page/.test(e.message) || tries === 20) throw e;
+      await sleep(50);
+    }
+  }
+}
+
 test('a reload while the first visit still loads reaches the prompt', async () => {
   for (let round = 1; round <= 3; round++) {
     const { page, errors, close } = await freshPage(chromium.browser);
@@ -112,7 +128,7 @@ test('a reload while the first visit still loads reaches the prompt', async () =
     // before, during and after the worker's start and the page's own reload.
     await page.goto(`${server.url}index.html?program=branchcalc`, { waitUntil: 'domcontentloaded' });
     await sleep((round - 1) * 60);
-    await page.reload({ waitUntil: 'domcontentloaded' });
+    await reloadWhileIsolating(page);
     await waitForPrompt(page).catch((e) => { throw new Error(`round ${round}: ${e.message}`); });
     assert.deepEqual(errors, []);
     await close();
