@@ -234,7 +234,7 @@ async function showProgram(p) {
   term.open(box);
   // A window too narrow for 80 columns says that the terminal moves sideways.
   const sideways = element('p', { class: 'sideways', hidden: '' },
-    'Окно уже 80 столбцов: сдвиньте окно программы пальцем вбок, чтобы увидеть остальные.');
+    'Все 80 столбцов здесь не помещаются: сдвиньте окно программы пальцем вбок, чтобы увидеть остальные.');
   box.before(sideways);
   const fitAll = () => {
     fitScreen(term, fit, box);
