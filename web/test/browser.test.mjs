@@ -14,8 +14,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../serve.mjs';
-import { screenRows, screenDifference, lastRow, waitForLastRow } from './screen.mjs';
-import { SESSIONS, FIRST_PROMPTS, ANSWER_PROMPT, endLine, checkParitySort } from './sessions.mjs';
+import { screenRows, screenDifference, lastRow, waitForLastRow, COLUMNS } from './screen.mjs';
+import { SESSIONS, FIRST_PROMPTS, X_PROMPT, ANSWER_PROMPT, endLine, checkParitySort } from './sessions.mjs';
 import { pageOrSkip, launchChromium, freshPage as newPage, WAIT_MS } from './chromium.mjs';
 
 const { root, shots } = pageOrSkip();
@@ -176,6 +176,47 @@ test('a line longer than the shared buffer reaches the program whole', async () 
   assert.deepEqual(rows.slice(-6), [`${' '.repeat(53)}x`, 'Первая ветвь.', 'Y = 20.3393603', '',
     `${ANSWER_PROMPT} n`, endLine(0)]);
   assert.deepEqual(await page.evaluate(() => window.labs.stdinLog.map((l) => l.length)), [long.length + 2, 3]);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+// The longest the page's main thread went without running a timer while
+// `work` ran: how long a key pressed then would have waited.
+async function longestStall(page, work) {
+  await page.evaluate(() => {
+    window.stall = { last: performance.now(), longest: 0, on: true };
+    const tick = () => {
+      const now = performance.now();
+      window.stall.longest = Math.max(window.stall.longest, now - window.stall.last);
+      window.stall.last = now;
+      if (window.stall.on) setTimeout(tick, 0);
+    };
+    setTimeout(tick, 0);
+  });
+  await work();
+  return page.evaluate(() => { window.stall.on = false; return Math.round(window.stall.longest); });
+}
+
+test('a paste of 100 KB at a prompt reaches the program and the screen whole', async () => {
+  const { page, errors, close } = await freshPage();
+  await openProgram(page, 'branchcalc');
+  await waitForPrompt(page, FIRST_PROMPTS.branchcalc);
+  // 3, blanks to 100 KB, then x: one line, which the program reads as 3.
+  const long = `3${' '.repeat(100 * 1024 - 2)}x`;
+  let ms;
+  const stall = await longestStall(page, async () => {
+    const started = Date.now();
+    await paste(page, `${long}\r\n`);
+    await waitForLastRow(page, ANSWER_PROMPT);
+    ms = Date.now() - started;
+  });
+  figures.push(`a paste of 100 KB at branchcalc's prompt: on the program's screen after ${ms} ms, `
+    + `the page's main thread at most ${stall} ms without a turn`);
+  assert.deepEqual(await page.evaluate(() => window.labs.stdinLog.map((l) => l.length)), [long.length + 2]);
+  const rows = await screenRows(page);
+  // The x is the 102411th character from the start of the prompt's row.
+  const x = (X_PROMPT.length + 1 + long.length - 1) % COLUMNS;
+  assert.deepEqual(rows.slice(-5), [`${' '.repeat(x)}x`, 'Первая ветвь.', 'Y = 20.3393603', '', ANSWER_PROMPT]);
   assert.deepEqual(errors, []);
   await close();
 });
