@@ -103,6 +103,26 @@ uint32_t front_taken_size(const FrontState* state);
    front_taken_data() / front_taken_size(), valid until the next call. */
 void front_recode(FrontState* state, const uint8_t* cp866, uint32_t size);
 
+/* For the table of cases, which the page runs as the relay's test does:
+   the line as it stands, drawn from column 0 at the window's width, as
+   UTF-8 in front_taken_data() / front_taken_size(); the result is the
+   cell the cursor is in. */
+uint32_t front_line(FrontState* state);
+
+/* For the table: 1 when Insert has switched the line to overwriting. */
+int32_t front_line_overwrite(const FrontState* state);
+
+/* For the table: the keys that `utf8` makes when read at once with
+   nothing after it, by the table's names ("Left", "Ctrl+Home", "F3", a
+   typed character as itself, a control key as "Ctrl+C" ...), one a line
+   (each followed by LF) in front_taken_data() / front_taken_size(); the
+   result is how many. The state's own line and keys are left alone. */
+uint32_t front_key_names(FrontState* state, const uint8_t* utf8, uint32_t size);
+
+/* For the table: UTF-8 in code page 866 (what the code page lacks as
+   "?"), in front_taken_data() / front_taken_size(); the result is the size. */
+uint32_t front_encode(FrontState* state, const uint8_t* utf8, uint32_t size);
+
 #ifdef __cplusplus
 }
 #endif

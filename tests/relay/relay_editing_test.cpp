@@ -96,7 +96,12 @@ TEST(RelayEditing, TheProgramReadsTheEditedLineAndNoEscapeSequence)
     t.Type("\x1b[3~");  // Delete
     t.Type("\r");
     t.Type("xyz");
-    t.Type("\x1b");  // Esc empties the line
+    ASSERT_TRUE(t.Shows("xyz")) << t.screen;
+    // Esc empties the line, once no key has come after it for a while: a
+    // key at once after it would be Alt with that key.
+    const std::size_t beforeEsc = t.screen.size();
+    t.Type("\x1b");
+    ASSERT_TRUE(t.Shows("\x1b[1G   \x1b[1G", beforeEsc)) << t.screen;
     t.Type("Да\r");
     ASSERT_TRUE(t.Shows("n   e       T   W   o   |")) << t.screen;
     EXPECT_EQ(t.ExitCode(), 0);

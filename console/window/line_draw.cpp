@@ -1,4 +1,4 @@
-#include "line_screen.h"
+#include "line_draw.h"
 
 #include "cp866.h"
 
@@ -78,31 +78,25 @@ std::string Redraw(const ShownLine& was, const ShownLine& now, std::size_t start
     return out;
 }
 
-OutputColumn ColumnAfter(OutputColumn at, std::string_view utf8, std::size_t width)
+ShownLine ShowLine(const LineEdit& line, std::size_t column, std::size_t width)
 {
-    for (char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (at.escape == 1) {
-            at.escape = c == '[' ? 2 : 0;
-        } else if (at.escape == 2) {
-            if (byte >= 0x40 && byte <= 0x7E)
-                at.escape = 0;
-        } else if (c == '\x1b') {
-            at.escape = 1;
-        } else if (c == '\r') {
-            at.column = 0;
-        } else if (c == '\n') {
-            at.column = at.column < width ? at.column : width - 1;
-        } else if (c == '\b') {
-            at.column = at.column >= width ? width - 2 : (at.column > 0 ? at.column - 1 : 0);
+    ShownLine shown;
+    shown.cells.reserve(line.text.size());
+    for (std::size_t i = 0; i <= line.text.size(); ++i) {
+        if (i == line.cursor)
+            shown.cursor = shown.cells.size();
+        if (i == line.text.size())
+            break;
+        char c = line.text[i];
+        if (c == '\x1a') {
+            shown.cells += "^Z";
         } else if (c == '\t') {
-            std::size_t x = at.column < width ? at.column : width - 1;
+            std::size_t x = (column + shown.cells.size()) % width;
             std::size_t stop = (x / kTabStop + 1) * kTabStop;
-            at.column = stop < width ? stop : width - 1;
-        } else if (byte >= 0x20 && byte != 0x7F && (byte & 0xC0) != 0x80) {
-            // One cell for each character: its first byte counts.
-            at.column = at.column >= width ? 1 : at.column + 1;
+            shown.cells.append((stop < width ? stop : width) - x, ' ');
+        } else {
+            shown.cells += c;
         }
     }
-    return at;
+    return shown;
 }

@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "line_edit.h"
-#include "line_screen.h"
+#include "line_draw.h"
+#include "console_output.h"
 
 struct TerminalLine {
     LineEdit line;

@@ -8,6 +8,19 @@
 
 #include "line_edit.h"
 
+// A console's and a terminal's Tab stops are this many cells apart.
+constexpr std::size_t kTabStop = 8;
+
+// The line as the screen shows it when it starts at `column` of rows of
+// `width` cells: each character one cell, Ctrl-Z the two of "^Z", a Tab the
+// blanks up to the next multiple of kTabStop (or the row's end). `cursor` is
+// the cell of the cursor.
+struct ShownLine {
+    std::string cells;  // code page 866, one byte a cell
+    std::size_t cursor = 0;
+};
+ShownLine ShowLine(const LineEdit& line, std::size_t column, std::size_t width);
+
 // Redraw(was, now, start, width) gives the UTF-8 that turns the line `was`
 // into `now`, both drawn from column `start` (below `width`) of the cursor's
 // first row, the cursor standing at was.cursor. It writes from the first
@@ -16,14 +29,3 @@
 // the cell before it, so that the row exists, even at the screen's bottom;
 // a cursor in the last column waiting to wrap is never left behind.
 std::string Redraw(const ShownLine& was, const ShownLine& now, std::size_t start, std::size_t width);
-
-// Where the output leaves the cursor: the column, `width` once the last
-// column is written and the next character goes to the next row.
-struct OutputColumn {
-    std::size_t column = 0;
-    int escape = 0;  // inside an escape sequence, which takes no cells
-};
-
-// Follows `utf8`, written from `at`, through its characters, CR, LF, BS,
-// Tab and escape sequences.
-OutputColumn ColumnAfter(OutputColumn at, std::string_view utf8, std::size_t width);
