@@ -13,8 +13,9 @@ const PROGRAM = 2;
 const INTERRUPT = 3;
 const END_OF_INPUT = 4;
 // Keys typed while the program does not read wait for its read, as a
-// console window echoes typed-ahead keys only then.
-const HOLD_UNTIL_READ = 1;
+// console window echoes typed-ahead keys only then: the page's way. (0 is
+// a line edited as typed, 2 the relay's program on a terminal of its own.)
+export const HOLD_UNTIL_READ = 1;
 
 // Resolves to the core of `module` (the compiled front.wasm), whose open()
 // gives one run's state.
@@ -43,9 +44,12 @@ export async function newFront(module) {
   // screen(utf8) to write to the terminal, program(cp866) for the
   // program's standard input, interrupt() for Ctrl+C and endOfInput().
   // Without `timer` (a test that tells the time itself) no timer is set:
-  // due() tells when tick() is wanted.
-  function open(cols, to, { timer: timed = true } = {}) {
-    const state = core.front_create(cols, HOLD_UNTIL_READ);
+  // due() tells when tick() is wanted. With `whole`, each input holds whole
+  // keys, as xterm.js hands them over (a key's sequence never comes in two
+  // pieces from a browser's keyboard): what the core holds for more to come
+  // is taken as it stands at once, so that Esc needs no wait.
+  function open(cols, to, { timer: timed = true, whole = false, flags = HOLD_UNTIL_READ } = {}) {
+    const state = core.front_create(cols, flags);
     if (state === 0) throw new Error('front.wasm: no memory');
     let timer = null;
     let closed = false;
@@ -83,6 +87,8 @@ export async function newFront(module) {
       input(data, binary = false, now = performance.now()) {
         const bytes = binary ? Uint8Array.from(data, (c) => c.charCodeAt(0)) : encoder.encode(data);
         callWith(core.front_input, bytes, now);
+        const due = closed ? -1 : core.front_next_tick(state);
+        if (whole && due >= 0) call(core.front_tick, due);
       },
       tick: (now = performance.now()) => call(core.front_tick, now),
       due: () => (closed ? -1 : core.front_next_tick(state)),
@@ -101,6 +107,29 @@ export async function newFront(module) {
         const size = put(bytes);
         core.front_recode(state, area, size);
         return decoder.decode(taken(state));
+      },
+      // For the table of cases, which both fronts run: the relay's program
+      // terminal, the end of the terminal's input, the line as it stands
+      // ({ line, cursor }), whether it overwrites, the names of the keys a
+      // text makes, and a text in code page 866.
+      setTerminal: (...characters) => call(core.front_set_terminal, ...characters),
+      endInput: () => call(core.front_end_input),
+      line() {
+        const cursor = core.front_line(state);
+        return { line: decoder.decode(taken(state)), cursor };
+      },
+      overwrite: () => core.front_line_overwrite(state) === 1,
+      keyNames(text) {
+        const size = put(encoder.encode(text));
+        const count = core.front_key_names(state, area, size);
+        const names = decoder.decode(taken(state)).split('\n').slice(0, -1);
+        if (names.length !== count) throw new Error(`front_key_names: ${count} keys, ${names.length} names`);
+        return names;
+      },
+      encode(text) {
+        const size = put(encoder.encode(text));
+        core.front_encode(state, area, size);
+        return taken(state);
       },
       close() {
         if (closed) return;

@@ -81,7 +81,7 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
       // Ctrl-C stops the program at once, typed ahead or not, as in a
       // console; the core has shown "^C".
       interrupt: () => finish('Программа прервана (Ctrl+C). Enter — запустить её снова.', { stopped: 'Ctrl+C' }),
-    });
+    }, { whole: true });
     channel = newChannel();
     unread = new Uint8Array(0);
     wanting = false;

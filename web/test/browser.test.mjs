@@ -62,10 +62,15 @@ async function act(page, action) {
   if (action.type !== undefined) await page.keyboard.type(action.type);
   else if (action.press) await page.keyboard.press(action.press);
   else if (action.paste) await paste(page, action.paste);
-  else if (action.ctrl) {
-    await page.keyboard.down('Control');
-    await page.keyboard.press(action.ctrl);
-    await page.keyboard.up('Control');
+  else if (action.ctrl || action.alt) {
+    const modifier = action.ctrl ? 'Control' : 'Alt';
+    await page.keyboard.down(modifier);
+    await page.keyboard.press(action.ctrl ?? action.alt);
+    await page.keyboard.up(modifier);
+  } else if (action.sent) {
+    // Bytes as another terminal sends them, handed over as xterm.js hands
+    // over what it reads.
+    await page.evaluate((bytes) => window.labs.term.input(bytes), action.sent);
   }
 }
 

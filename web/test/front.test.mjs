@@ -19,42 +19,128 @@ if (!wasm || !fs.existsSync(wasm)) {
 const core = await newFront(await WebAssembly.compile(fs.readFileSync(wasm)));
 const table = JSON.parse(fs.readFileSync(new URL('../../tests/cases/line_editing.json', import.meta.url)));
 
-const BLOCK_CURSOR = '\x1b[2 q';
-const OWN_CURSOR = '\x1b[0 q';
 const decoder = new TextDecoder();
+const FLAGS = { line: 0, console: 1, terminal: 2 };
 
-// One run on a screen `width` wide and `height` high, the program waiting
-// in a read (and again after each line) unless `reading` is false. Time
-// goes by a second between the reads of the terminal, so that a lone Esc
-// is the Esc key.
+// One state of the core and everything it gave, by kind, with the clock
+// the table's cases run on.
+function newTableRun(width, flags) {
+  const run = { drawn: '', program: [], events: [], now: 0 };
+  run.front = core.open(width, {
+    screen: (bytes) => { run.drawn += decoder.decode(bytes); },
+    program: (bytes) => { run.program.push(...bytes); },
+    interrupt: () => run.events.push('interrupt'),
+    endOfInput: () => run.events.push('end'),
+  }, { timer: false, flags });
+  // What a front's timer does: each tick that is due by `until`.
+  run.tickUntil = (until) => {
+    for (let due; (due = run.front.due()) >= 0 && due <= until;) run.front.tick(due);
+    run.now = until;
+  };
+  return run;
+}
+
+const bytesOfKey = (entry) => (table.keys[entry] ? table.keys[entry][0] : entry);
+
+function step(run, entry) {
+  if (typeof entry === 'string') {
+    run.tickUntil(run.now + 1000);
+    run.front.input(bytesOfKey(entry), false, run.now);
+  } else if ('read' in entry) {
+    run.tickUntil(run.now + entry.after);
+    run.front.input(entry.read, false, run.now);
+  } else if ('output' in entry) run.front.output(run.front.encode(entry.output), 1);
+  else if ('resize' in entry) run.front.resize(entry.resize);
+  else if ('reading' in entry) run.front.reading();
+  else if ('end' in entry) run.front.endInput();
+  else assert.fail(`an entry of no known kind: ${JSON.stringify(entry)}`);
+}
+
+// Code page 866 bytes as text, a control byte as itself.
+function textOf(bytes) {
+  const run = newTableRun(80, 0);
+  const text = Array.from(bytes, (b) => (b < 0x80 ? String.fromCharCode(b) : run.front.recode(Uint8Array.of(b)))).join('');
+  run.front.close();
+  return text;
+}
+
+// The program's lines, each ended by `lineEnd`; what follows the last line
+// end is no line yet.
+function linesOf(bytes, lineEnd) {
+  const lines = textOf(bytes).split(lineEnd);
+  lines.pop();
+  return lines;
+}
+
+test('every case of the table', () => {
+  assert.ok(table.cases.length > 60);
+  for (const c of table.cases) {
+    const flags = FLAGS[c.front ?? 'line'];
+    assert.notEqual(flags, undefined, c.front);
+    const run = newTableRun(c.width ?? 80, flags);
+    if (c.canonical === false) run.front.setTerminal(3, 28, 4, 0);
+    for (const entry of c.keys) step(run, entry);
+    run.tickUntil(run.now + 1000);
+    const lineEnd = flags === FLAGS.terminal ? '\n' : '\r\n';
+    if ('sent' in c) assert.deepEqual(linesOf(run.program, lineEnd), c.sent, c.what);
+    if ('program' in c) assert.equal(textOf(run.program), c.program, c.what);
+    if ('events' in c) assert.deepEqual(run.events, c.events, c.what);
+    if ('cursor' in c) assert.deepEqual(run.front.line(), { line: c.line, cursor: c.cursor }, c.what);
+    assert.equal(run.front.overwrite(), c.overwrite ?? false, c.what);
+    if ('drawn' in c) assert.equal(run.drawn, c.drawn, c.what);
+    run.front.close();
+  }
+});
+
+function namesOf(sequence) {
+  const run = newTableRun(80, 0);
+  const names = run.front.keyNames(sequence);
+  run.front.close();
+  return names;
+}
+
+test('every sequence of a named key is that key; those of other keys give none', () => {
+  for (const [name, sequences] of Object.entries(table.keys)) {
+    for (const s of sequences) assert.deepEqual(namesOf(s), [name], `${name} ${JSON.stringify(s)}`);
+  }
+  for (const s of table.dropped) assert.deepEqual(namesOf(s), [], JSON.stringify(s));
+});
+
+test('output as a console window shows it, and as the screen reader\'s log hears it', () => {
+  assert.ok(table.output.length > 4);
+  for (const c of table.output) {
+    const run = newTableRun(80, 0);
+    const cp866 = run.front.encode(c.output);
+    run.front.output(cp866, c.stream ?? 1);
+    assert.equal(run.drawn, c.shown, c.what);
+    if ('log' in c) assert.equal(run.front.recode(cp866), c.log, c.what);
+    run.front.close();
+  }
+});
+
+// The page's own way beyond the table: a run whose program reads at once
+// whenever it has no line (unless `reading` is false), on a model of the
+// terminal's screen `width` by `height`, the time going by a second between
+// the terminal's reads.
 function newRun({ width = 80, height = 25, reading = true } = {}) {
   const screen = newScreenModel(width, height);
-  const run = { screen, sent: [], interrupted: false, overwrite: false, drawn: '', now: 0 };
+  const run = { screen, sent: [], interrupted: false, now: 0 };
   let waiting = reading;
   const front = core.open(width, {
-    screen: (bytes) => {
-      const text = decoder.decode(bytes);
-      run.drawn += text;
-      const shapes = [...text.matchAll(/\x1b\[([02]) q/g)];
-      if (shapes.length > 0) run.overwrite = shapes[shapes.length - 1][0] === BLOCK_CURSOR;
-      screen.write(text);
-    },
+    screen: (bytes) => screen.write(decoder.decode(bytes)),
     program: (bytes) => { run.sent.push(bytes); waiting = false; },
     interrupt: () => { run.interrupted = true; },
   }, { timer: false });
   run.front = front;
-  const settle = () => {
-    for (;;) {
-      const due = front.due();
-      if (due >= 0) front.tick(Math.max(due, run.now));
-      if (reading && !waiting) { waiting = true; front.reading(); } else if (due < 0) break;
-    }
-  };
   if (reading) front.reading();
   run.type = (data) => {
     run.now += 1000;
     front.input(data, false, run.now);
-    settle();
+    for (;;) {
+      const due = front.due();
+      if (due >= 0) front.tick(Math.max(due, run.now));
+      else if (reading && !waiting) { waiting = true; front.reading(); } else break;
+    }
   };
   // Output of the program (code page 866 bytes).
   run.output = (bytes) => front.output(Uint8Array.from(bytes), 1);
@@ -64,74 +150,24 @@ function newRun({ width = 80, height = 25, reading = true } = {}) {
 
 const bytesOf = (text) => Array.from(text, (c) => c.charCodeAt(0));
 const lineText = (bytes) => String.fromCharCode(...bytes);
-
-// What the case's keys type: a named key's first sequence, else the text.
-const sequenceOf = (entry) => (table.keys[entry] ? table.keys[entry][0] : entry);
-
-// The line on the screen from column 0 of the cursor's row, for a line of
-// one row, and the cursor's column.
-function shownLine(run) {
-  return { line: run.screen.rows()[run.screen.y], cursor: run.screen.x };
-}
-
-function typeAll(entries) {
-  const run = newRun();
-  for (const entry of entries) run.type(sequenceOf(entry));
-  return run;
-}
-
-test('every case of the table', () => {
-  assert.ok(table.cases.length > 30);
-  for (const c of table.cases) {
-    const run = typeAll(c.keys);
-    // Each line reaches the program in code page 866 with CR LF.
-    const sent = run.sent.map((bytes) => {
-      assert.deepEqual(bytes.slice(-2), Uint8Array.of(13, 10), c.what);
-      return textOfLine(bytes.slice(0, -2));
-    });
-    assert.deepEqual(sent, c.sent, c.what);
-    // Blanks at the line's end look on the screen as no line.
-    assert.deepEqual(shownLine(run), { line: c.line.trimEnd(), cursor: c.cursor }, c.what);
-    assert.equal(run.overwrite, c.overwrite ?? false, c.what);
-    run.close();
-  }
-});
-
-// Code page 866 bytes as the characters the core shows for them.
-function decodeCp866(bytes) {
-  const run = newRun({ reading: false });
+const decodeCp866 = (bytes) => {
+  const run = newTableRun(80, 0);
   const text = run.front.recode(Uint8Array.from(bytes));
-  run.close();
+  run.front.close();
   return text;
-}
-
-// A line the program got as text: its control characters as they are.
-const textOfLine = (bytes) => Array.from(bytes, (b) => (b < 0x80 ? String.fromCharCode(b) : decodeCp866([b]))).join('');
-
-test('every sequence of a named key is that key; those of other keys are dropped', () => {
-  // Around a line "ab|cd" (the cursor after b), with a line entered before
-  // it to recall: the key must act as its first sequence does.
-  const around = (sequence) => {
-    const run = newRun();
-    for (const data of ['x', '\r', 'abcd', '\x1b[D', '\x1b[D', sequence, 'y']) run.type(data);
-    const shown = { ...shownLine(run), sent: run.sent.map(lineText), overwrite: run.overwrite };
-    run.close();
-    return shown;
-  };
-  for (const [name, sequences] of Object.entries(table.keys)) {
-    const expected = around(sequences[0]);
-    for (const s of sequences.slice(1)) assert.deepEqual(around(s), expected, `${name} ${JSON.stringify(s)}`);
-  }
-  const untouched = around('');
-  for (const s of table.dropped) assert.deepEqual(around(s), untouched, JSON.stringify(s));
-});
+};
+const typeAll = (texts) => {
+  const run = newRun();
+  for (const text of texts) run.type(text);
+  return run;
+};
 
 test('every byte of code page 866 shows as a character that types back as that byte', () => {
   for (let b = 0x20; b < 0x100; b++) {
     if (b === 0x7f) continue;
     const shown = decodeCp866([b]);
     assert.equal(Array.from(shown).length, 1, `byte ${b.toString(16)}`);
-    const run = typeAll([shown, 'Enter']);
+    const run = typeAll([shown, '\r']);
     assert.deepEqual(Array.from(run.sent[0]), [b, 13, 10], `byte ${b.toString(16)} as ${shown}`);
     run.close();
   }
@@ -147,22 +183,10 @@ test('what is typed reaches the program in code page 866; a character it lacks a
     ['\x1a\t', [0x1a, 0x09]],
   ];
   for (const [text, bytes] of cases) {
-    const run = typeAll([text, 'Enter']);
+    const run = typeAll([text, '\r']);
     assert.deepEqual(Array.from(run.sent[0]), [...bytes, 13, 10], text);
     run.close();
   }
-});
-
-test('control bytes a console does not act on show as the OEM pictures', () => {
-  assert.equal(decodeCp866([0x1b, 0x5b, 0x32, 0x4a]), '←[2J');
-  assert.equal(decodeCp866([0x01, 0x1a, 0x7f]), '☺→⌂');
-  assert.equal(decodeCp866([0x0d, 0x0a, 0x08, 0x09, 0x07]), '\r\n\b\t\x07');
-  // On the screen too: no escape byte reaches the terminal.
-  const run = newRun({ reading: false });
-  run.output(bytesOf('A\x1b[31mB\x01C'));
-  assert.equal(run.drawn.includes('\x1b[31m'), false, JSON.stringify(run.drawn));
-  assert.equal(run.screen.rows()[0], 'A←[31mB☺C');
-  run.close();
 });
 
 test('keys typed while the program does not read wait for its read, one line a read', () => {
@@ -176,15 +200,6 @@ test('keys typed while the program does not read wait for its read, one line a r
   run.front.reading();
   assert.deepEqual(run.sent.map(lineText), ['3\r\n', 'n\r\n']);
   assert.deepEqual(run.screen.rows().slice(0, 2), ['3', 'Y?n']);
-  run.close();
-});
-
-test('Ctrl-C shows "^C" after the whole line and stops the program, typed ahead or not', () => {
-  const run = newRun();
-  for (const data of ['12', '\x1b[D', '\x03']) run.type(data);
-  assert.equal(run.interrupted, true);
-  assert.equal(run.screen.rows()[0], '12^C');
-  assert.deepEqual(run.sent, []);
   run.close();
 });
 
