@@ -49,8 +49,9 @@ struct TranscriptCase {
 class CaseError : public std::runtime_error {
 public:
     CaseError(int line, const std::string& what)
-        : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + what : what),
-          line_(line) {}
+        : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + what : what), line_(line)
+    {
+    }
     int Line() const { return line_; }
 
 private:

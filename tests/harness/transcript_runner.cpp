@@ -22,14 +22,16 @@ struct Arguments {
     std::string casePath;
 };
 
-int Usage(const std::string& problem) {
+int Usage(const std::string& problem)
+{
     std::cerr << "transcript_runner: " << problem << "\n"
               << "usage: transcript_runner --bin DIR [--exe-suffix SUFFIX] "
                  "[--emulator ARG]... CASE-FILE\n";
     return 2;
 }
 
-bool ParseArguments(int argc, char** argv, Arguments& args, std::string& problem) {
+bool ParseArguments(int argc, char** argv, Arguments& args, std::string& problem)
+{
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool valued = a == "--bin" || a == "--exe-suffix" || a == "--emulator";
@@ -51,37 +53,44 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& problem
             args.casePath = a;
         }
     }
-    if (args.bin.empty()) problem = "--bin is required";
-    else if (args.casePath.empty()) problem = "no case file";
+    if (args.bin.empty())
+        problem = "--bin is required";
+    else if (args.casePath.empty())
+        problem = "no case file";
     return problem.empty();
 }
 
 // Compares one stream; reports and returns false on a difference.
-bool CheckStream(const std::string& stream, const std::string& key,
-                 const harness::ExpectedBytes& expected, const std::string& actual) {
+bool CheckStream(const std::string& stream, const std::string& key, const harness::ExpectedBytes& expected,
+                 const std::string& actual)
+{
     std::size_t at = harness::FirstDifference(expected, actual);
-    if (at == std::string::npos) return true;
+    if (at == std::string::npos)
+        return true;
     std::cout << harness::DescribeDifference(stream, harness::Resolve(expected, actual), actual, at);
     for (std::size_t place : expected.addresses) {
         if (at >= place && at < place + 8)
             std::cout << "  (an address of 8 upper-case hex digits is expected at the caret)\n";
     }
-    std::cout << "  the whole " << stream << " as case lines:\n"
-              << (actual.empty() ? "    (nothing)\n" : "");
+    std::cout << "  the whole " << stream << " as case lines:\n" << (actual.empty() ? "    (nothing)\n" : "");
     std::istringstream lines(harness::AsCaseLines(key, actual));
-    for (std::string line; std::getline(lines, line);) std::cout << "    " << line << '\n';
+    for (std::string line; std::getline(lines, line);)
+        std::cout << "    " << line << '\n';
     return false;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Arguments args;
     std::string problem;
-    if (!ParseArguments(argc, argv, args, problem)) return Usage(problem);
+    if (!ParseArguments(argc, argv, args, problem))
+        return Usage(problem);
 
     std::string text;
-    if (!harness::ReadWholeFile(args.casePath, text)) return Usage("cannot read " + args.casePath);
+    if (!harness::ReadWholeFile(args.casePath, text))
+        return Usage("cannot read " + args.casePath);
     harness::TranscriptCase c;
     try {
         c = harness::ParseCase(text, args.exeSuffix);
@@ -109,11 +118,11 @@ int main(int argc, char** argv) {
 
     bool pass = true;
     if (r.timedOut || r.signaled || r.exitCode != c.exitCode) {
-        std::cout << "exit: expected exit code " << c.exitCode << ", got "
-                  << harness::DescribeEnd(r) << '\n';
+        std::cout << "exit: expected exit code " << c.exitCode << ", got " << harness::DescribeEnd(r) << '\n';
         pass = false;
     }
-    if (c.compareOut) pass = CheckStream("stdout", "out", c.out, r.out) && pass;
+    if (c.compareOut)
+        pass = CheckStream("stdout", "out", c.out, r.out) && pass;
     pass = CheckStream("stderr", "err", c.err, r.err) && pass;
 
     std::cout << (pass ? "PASS " : "FAIL ") << args.casePath << '\n';
