@@ -133,6 +133,86 @@ TEST(Transcript, RejectsMalformedCases)
         EXPECT_THROW(ParseCase(text, ""), CaseError) << text;
 }
 
+TEST(CaseFile, ExpandsBlocksAndTables)
+{
+    const std::vector<NamedCase> cases = ParseCases("program: p\n"
+                                                    "block: banner\n"
+                                                    "out: ЛАБ\n"
+                                                    "case: plain\n"
+                                                    "use: banner\n"
+                                                    "in: 1\n"
+                                                    "exit: 2\n"
+                                                    "# the columns in any line, {EXE} left to the case\n"
+                                                    "table: name | x | code\n"
+                                                    "use: banner\n"
+                                                    "in-open: {x}\n"
+                                                    "err: {x} in {EXE}\n"
+                                                    "exit: {code}\n"
+                                                    "row: first | a\\n | 3\n"
+                                                    "row: blanks |  b  | 4\n"
+                                                    "row: empty |  | 5\n",
+                                                    ".exe", "unused");
+    ASSERT_EQ(cases.size(), 4u);
+    EXPECT_EQ(cases[0].name, "plain");
+    EXPECT_EQ(cases[0].transcript.program, "p");
+    EXPECT_EQ(cases[0].transcript.out.bytes, "\x8B\x80\x81\r\n");
+    EXPECT_EQ(cases[0].transcript.input, "1\n");
+    EXPECT_EQ(cases[0].transcript.exitCode, 2);
+    const struct {
+        const char* name;
+        std::string input;
+        std::string err;
+        int exitCode;
+    } rows[] = {
+        {"first", "a\n", "a\n in p.exe\r\n", 3},
+        {"blanks", " b ", " b  in p.exe\r\n", 4},
+        {"empty", "", " in p.exe\r\n", 5},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const NamedCase& c = cases[i + 1];
+        EXPECT_EQ(c.name, rows[i].name);
+        EXPECT_EQ(c.transcript.out.bytes, "\x8B\x80\x81\r\n") << c.name;
+        EXPECT_EQ(c.transcript.input, rows[i].input) << c.name;
+        EXPECT_EQ(c.transcript.err.bytes, rows[i].err) << c.name;
+        EXPECT_EQ(c.transcript.exitCode, rows[i].exitCode) << c.name;
+    }
+}
+
+TEST(CaseFile, AFileWithoutSectionsIsOneCase)
+{
+    const std::vector<NamedCase> cases = ParseCases("program: p\nin: 1\n", "", "sole");
+    ASSERT_EQ(cases.size(), 1u);
+    EXPECT_EQ(cases[0].name, "sole");
+    EXPECT_EQ(cases[0].transcript.input, "1\n");
+}
+
+TEST(CaseFile, RejectsMalformedFiles)
+{
+    const char* files[] = {
+        "program: p\nin: 1\ncase: a\n",                       // an in line before the first section
+        "case: a\nin: 1\n",                                   // no program
+        "program: p\ncase: a b\n",                            // not a plain name
+        "program: p\ncase: a\ncase: a\n",                     // a name twice
+        "program: p\ncase: a\nexit: one\n",                   // a case in error
+        "program: p\nrow: a\n",                               // a row outside a table
+        "program: p\ntable: x | y\nrow: a | 1\n",             // no name column
+        "program: p\ntable: name | x | x\nrow: a | 1 | 2\n",  // a column twice
+        "program: p\ntable: name | x\nin: {x}\n",             // no rows
+        "program: p\ntable: name | x\nin: {x}\nrow: a\n",     // a field too few
+        "program: p\ntable: name | x\nin: {y}\nrow: a | 1\n",
+        "program: p\ntable: name | x\nrow: a | 1\nin: {x}\n",
+        "program: p\ntable: name | x\nfile-size-limit: 9\nrow: a | 1\n",
+        "program: p\nblock: b\nfile-size-limit: 9\ncase: a\nuse: b\n",
+        "program: p\ncase: a\nuse: b\n",                   // no such block
+        "program: p\ncase: a\nuse: b\nblock: b\nin: 1\n",  // a block below its use
+        "program: p\nblock: b\nin: 1\ncase: a\n",          // a block never used
+        "program: p\nblock: b\nin: 1\nblock: c\nuse: b\ncase: a\nuse: c\n",
+        "program: p\nblock: b\nin: 1\nblock: b\ncase: a\nuse: b\n",
+    };
+    for (const char* text : files)
+        EXPECT_THROW(ParseCases(text, "", "x"), CaseError) << text;
+}
+
 TEST(Transcript, AddressPlacesTakeEightUpperCaseHexDigits)
 {
     ExpectedBytes expected = ParseCase("program: p\nerr: at {ADDR}.\n", "").err;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cp866.h"
+#include "directives.h"
 
 namespace harness {
 
@@ -15,12 +16,6 @@ namespace {
 constexpr std::size_t kAddressDigits = 8;
 // Not a hex digit, so an unfilled place never passes for an address.
 constexpr char kAddressPlaceholder = 'H';
-
-struct Directive {
-    int line;
-    std::string key;
-    std::string value;
-};
 
 int HexValue(char c)
 {
@@ -107,6 +102,8 @@ void Append(ExpectedBytes& into, const Directive& d, std::string_view exeName, b
         into.bytes += "\r\n";
 }
 
+}  // namespace
+
 std::vector<Directive> SplitDirectives(std::string_view text)
 {
     std::vector<Directive> directives;
@@ -138,8 +135,6 @@ std::vector<Directive> SplitDirectives(std::string_view text)
     return directives;
 }
 
-}  // namespace
-
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
     std::ifstream in(path, std::ios::binary);
@@ -153,7 +148,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
 
 TranscriptCase ParseCase(std::string_view text, std::string_view exeSuffix)
 {
-    std::vector<Directive> directives = SplitDirectives(text);
+    return BuildCase(SplitDirectives(text), exeSuffix);
+}
+
+TranscriptCase BuildCase(const std::vector<Directive>& directives, std::string_view exeSuffix)
+{
     TranscriptCase c;
     bool haveExit = false;
     bool haveStdin = false;

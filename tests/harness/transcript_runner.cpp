@@ -1,11 +1,15 @@
-// transcript_runner --bin DIR [--exe-suffix SUFFIX] [--emulator ARG]... CASE
+// transcript_runner --bin DIR [--exe-suffix SUFFIX] [--emulator ARG]... [--case NAME] FILE
+// transcript_runner --list FILE
 //
-// Runs one transcript case (see transcript.h) and exits 0 when the program
-// wrote exactly the expected bytes and ended with the expected exit code;
-// otherwise 1, with a report of every difference; 2 for a bad command line
-// or case file.
+// Runs the case NAME of a case file (see transcript.h), or every case of it,
+// and exits 0 when the program wrote exactly the expected bytes and ended
+// with the expected exit code each time; otherwise 1, with a report of every
+// difference; 2 for a bad command line or case file. --list writes the
+// names of the file's cases, one a line, and runs nothing.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -19,6 +23,8 @@ struct Arguments {
     std::string bin;
     std::string exeSuffix;
     std::vector<std::string> emulator;
+    std::string caseName;  // empty for every case
+    bool list = false;
     std::string casePath;
 };
 
@@ -26,7 +32,8 @@ int Usage(const std::string& problem)
 {
     std::cerr << "transcript_runner: " << problem << "\n"
               << "usage: transcript_runner --bin DIR [--exe-suffix SUFFIX] "
-                 "[--emulator ARG]... CASE-FILE\n";
+                 "[--emulator ARG]... [--case NAME] CASE-FILE\n"
+                 "       transcript_runner --list CASE-FILE\n";
     return 2;
 }
 
@@ -34,7 +41,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& problem
 {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        bool valued = a == "--bin" || a == "--exe-suffix" || a == "--emulator";
+        bool valued = a == "--bin" || a == "--exe-suffix" || a == "--emulator" || a == "--case";
         if (valued && i + 1 >= argc) {
             problem = a + " needs a value";
             return false;
@@ -46,6 +53,10 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& problem
         } else if (a == "--emulator") {
             // Taken whole, so that an emulator's own options ("-L") pass through.
             args.emulator.push_back(argv[++i]);
+        } else if (a == "--case") {
+            args.caseName = argv[++i];
+        } else if (a == "--list") {
+            args.list = true;
         } else if (a.rfind("--", 0) == 0 || !args.casePath.empty()) {
             problem = "unexpected argument " + a;
             return false;
@@ -53,7 +64,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& problem
             args.casePath = a;
         }
     }
-    if (args.bin.empty())
+    if (args.bin.empty() && !args.list)
         problem = "--bin is required";
     else if (args.casePath.empty())
         problem = "no case file";
@@ -79,6 +90,41 @@ bool CheckStream(const std::string& stream, const std::string& key, const harnes
     return false;
 }
 
+// Runs one case; reports and returns false on any difference.
+bool RunCase(const Arguments& args, const harness::NamedCase& named)
+{
+    const harness::TranscriptCase& c = named.transcript;
+    const std::string title = args.casePath + (named.name.empty() ? "" : " " + named.name);
+    std::string exe = args.bin + "/" + c.program + args.exeSuffix;
+    struct stat info {};
+    if (::stat(exe.c_str(), &info) != 0) {
+        std::cout << "FAIL " << title << ": no program " << exe << '\n';
+        return false;
+    }
+    std::vector<std::string> command = args.emulator;
+    command.push_back(exe);
+
+    harness::RunResult r;
+    try {
+        r = harness::RunProgram(command, c.input, c.options);
+    } catch (const std::exception& e) {
+        std::cout << "FAIL " << title << ": " << e.what() << '\n';
+        return false;
+    }
+
+    bool pass = true;
+    if (r.timedOut || r.signaled || r.exitCode != c.exitCode) {
+        std::cout << "exit: expected exit code " << c.exitCode << ", got " << harness::DescribeEnd(r) << '\n';
+        pass = false;
+    }
+    if (c.compareOut)
+        pass = CheckStream("stdout", "out", c.out, r.out) && pass;
+    pass = CheckStream("stderr", "err", c.err, r.err) && pass;
+
+    std::cout << (pass ? "PASS " : "FAIL ") << title << '\n';
+    return pass;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -91,40 +137,27 @@ int main(int argc, char** argv)
     std::string text;
     if (!harness::ReadWholeFile(args.casePath, text))
         return Usage("cannot read " + args.casePath);
-    harness::TranscriptCase c;
+    std::vector<harness::NamedCase> cases;
     try {
-        c = harness::ParseCase(text, args.exeSuffix);
+        cases = harness::ParseCases(text, args.exeSuffix, std::filesystem::path(args.casePath).stem().string());
     } catch (const harness::CaseError& e) {
         std::cerr << args.casePath << ": " << e.what() << '\n';
         return 2;
     }
-
-    std::string exe = args.bin + "/" + c.program + args.exeSuffix;
-    struct stat info {};
-    if (::stat(exe.c_str(), &info) != 0) {
-        std::cout << "FAIL " << args.casePath << ": no program " << exe << '\n';
-        return 1;
+    if (args.list) {
+        for (const harness::NamedCase& c : cases)
+            std::cout << c.name << '\n';
+        return 0;
     }
-    std::vector<std::string> command = args.emulator;
-    command.push_back(exe);
-
-    harness::RunResult r;
-    try {
-        r = harness::RunProgram(command, c.input, c.options);
-    } catch (const std::exception& e) {
-        std::cout << "FAIL " << args.casePath << ": " << e.what() << '\n';
-        return 1;
+    if (!args.caseName.empty()) {
+        auto named = std::find_if(cases.begin(), cases.end(),
+                                  [&](const harness::NamedCase& c) { return c.name == args.caseName; });
+        if (named == cases.end())
+            return Usage("no case " + args.caseName + " in " + args.casePath);
+        cases = {*named};
     }
-
     bool pass = true;
-    if (r.timedOut || r.signaled || r.exitCode != c.exitCode) {
-        std::cout << "exit: expected exit code " << c.exitCode << ", got " << harness::DescribeEnd(r) << '\n';
-        pass = false;
-    }
-    if (c.compareOut)
-        pass = CheckStream("stdout", "out", c.out, r.out) && pass;
-    pass = CheckStream("stderr", "err", c.err, r.err) && pass;
-
-    std::cout << (pass ? "PASS " : "FAIL ") << args.casePath << '\n';
+    for (const harness::NamedCase& c : cases)
+        pass = RunCase(args, c) && pass;
     return pass ? 0 : 1;
 }
