@@ -11,15 +11,19 @@ cd "$(dirname "$0")/../.."
 
 command -v valgrind >/dev/null || install_packages valgrind
 
-cmake -S . -B build-rel-h -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-rel-h -j"$(nproc)" --target transcript_runner
+# The programs of the native build, the optimized build that users get,
+# built here if the native suite has not done so.
+native=${LABS_NATIVE_BUILD:-build}
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
+cmake --build "$native" -j"$(nproc)" --target transcript_runner
+export native
 
 logs=$(mktemp -d)
 export logs
 run_case() {
   local case=$1 name
   name=$(basename "$(dirname "$case")")_$(basename "$case" .case)
-  if build-rel-h/tests/harness/transcript_runner --bin build-rel-h/bin \
+  if "$native/tests/harness/transcript_runner" --bin "$native/bin" \
        --emulator valgrind --emulator --error-exitcode=99 --emulator --leak-check=full \
        --emulator --log-file="$logs/$name.memcheck" "$case" >"$logs/$name.out" 2>&1; then
     echo "pass $case"
