@@ -22,8 +22,9 @@ std::string Paste(std::size_t lineLength, unsigned seed)
     std::string text;
     text.reserve(kPaste);
     while (text.size() < kPaste)
-        text += (lineLength != 0 && text.size() % lineLength == lineLength - 1) ? '\r'
-                                                                                : alphabet[random() % alphabet.size()];
+        text += (lineLength != 0 && text.size() % lineLength == lineLength - 1)
+                    ? '\r'
+                    : alphabet[random() % alphabet.size()];
     return text;
 }
 
@@ -45,8 +46,7 @@ void PasteIntoFront(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPaste));
 }
-BENCHMARK(PasteIntoFront)->Args({kPaste, 0})->Args({4096, 0})->Args({kPaste, 80})->Args({4096, 80})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PasteIntoFront)->Args({kPaste, 0})->Args({4096, 0})->Args({kPaste, 80})->Args({4096, 80})->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same bytes recoded, nothing else.
 void RecodeThePaste(benchmark::State& state)

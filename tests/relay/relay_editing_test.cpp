@@ -110,7 +110,10 @@ TEST(RelayEditing, AltWithAKeyLeavesTheLineAsItIs)
 {
     Terminal t(Relayed({kBranchcalc}));
     // Alt+b, Alt+Backspace and Alt+. each in one write, as a terminal sends them.
-    EnterAtFirstPrompt(t, {"3.5", "\x1b" "b", "\x1b\x7f", "\x1b.", "\r"});
+    EnterAtFirstPrompt(t, {"3.5",
+                           "\x1b"
+                           "b",
+                           "\x1b\x7f", "\x1b.", "\r"});
     t.Type("n\r");
     EXPECT_EQ(t.ExitCode(), 0) << t.screen;
     EXPECT_NE(Joined(Rows(t, 80)).find("Введите X = 3.5\nПервая ветвь.\nY = 22.6825488"), std::string::npos)
