@@ -11,8 +11,12 @@ cd "$(dirname "$0")/../.."
 
 command -v valgrind >/dev/null || install_packages valgrind
 
-cmake -S . -B build-rel-h -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-rel-h -j"$(nproc)" --target transcript_runner
+# The programs of the native build, the optimized build that users get,
+# built here if the native suite has not done so.
+native=${LABS_NATIVE_BUILD:-build}
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native"
+cmake --build "$native" -j"$(nproc)" --target transcript_runner
+export native
 
 logs=$(mktemp -d)
 export logs
@@ -20,7 +24,7 @@ export logs
 run_case() {
   local file=$1 case=$2 name
   name=$(basename "$file" .cases)_$case
-  if build-rel-h/tests/harness/transcript_runner --bin build-rel-h/bin \
+  if "$native/tests/harness/transcript_runner" --bin "$native/bin" \
        --emulator valgrind --emulator --error-exitcode=99 --emulator --leak-check=full \
        --emulator --log-file="$logs/$name.memcheck" --case "$case" "$file" >"$logs/$name.out" 2>&1; then
     echo "pass $file $case"
@@ -31,7 +35,7 @@ run_case() {
 export -f run_case
 started=$(date +%s)
 for file in tests/cases/*.cases; do
-  build-rel-h/tests/harness/transcript_runner --list "$file" | sed "s|^|$file |"
+  "$native/tests/harness/transcript_runner" --list "$file" | sed "s|^|$file |"
 done | xargs -P"$(nproc)" -L1 bash -c 'run_case "$0" "$1"' >"$logs/summary"
 
 failed=0
