@@ -428,7 +428,7 @@ TEST(TerminalSession, KillsAProgramThatDoesNotEnd)
 
 TEST(TerminalSession, GivesTheWindowSizeAndItsChanges)
 {
-    TerminalSession t({"/bin/sh", "-c", "stty size; read x; stty size"}, {33, 101, true});
+    TerminalSession t({"/bin/sh", "-c", "stty size; read x; stty size"}, {.rows = 33, .cols = 101});
     std::string shown;
     ASSERT_TRUE(t.Await(shown, "33 101\n", 0, 10s)) << shown;
     t.Resize(40, 120);
@@ -439,10 +439,10 @@ TEST(TerminalSession, GivesTheWindowSizeAndItsChanges)
 TEST(TerminalSession, TellsWhetherTheProgramLeftTheSettingsAsItFoundThem)
 {
     // As a terminal window starts: its echo, and CR LF for LF.
-    TerminalSession kept({"/bin/sh", "-c", "stty -echo; echo off; stty echo"}, {24, 80, false});
+    TerminalSession kept({"/bin/sh", "-c", "stty -echo; echo off; stty echo"}, {.programsOwnBytes = false});
     EXPECT_EQ(kept.Finish(10s).out, "off\r\n");
     EXPECT_TRUE(kept.SettingsAsAtStart());
-    TerminalSession changed({"/bin/sh", "-c", "stty -echo"}, {24, 80, false});
+    TerminalSession changed({"/bin/sh", "-c", "stty -echo"}, {.programsOwnBytes = false});
     EXPECT_EQ(changed.Finish(10s).exitCode, 0);
     EXPECT_FALSE(changed.SettingsAsAtStart());
 }

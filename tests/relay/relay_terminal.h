@@ -37,7 +37,7 @@ struct Terminal {
     std::string screen;
 
     Terminal(const std::vector<std::string>& args, unsigned short rows = 24, unsigned short cols = 80)
-        : session(args, {rows, cols, false}), relay(session.Pid())
+        : session(args, {.rows = rows, .cols = cols, .programsOwnBytes = false}), relay(session.Pid())
     {
     }
 
