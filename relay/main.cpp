@@ -39,7 +39,7 @@ struct Relay {
     bool outputLost = false;  // standard output failed; output is dropped
     bool ended = false;       // the program has been waited for
     int status = 0;
-    std::string waiting;      // code page 866 not yet taken by the pty
+    std::string waiting;  // code page 866 not yet taken by the pty
     int endSignal = 0;
     Clock::time_point killAt;
     // Between the user and the program: the keys, the line edited on a
@@ -306,10 +306,18 @@ static const char kHelp[] = "usage: cp866tty [--] PROGRAM [ARGUMENT...]\n"
                             "  Home, End              the start, the end of the line\n"
                             "  Backspace, Delete      take out the character before, at the cursor\n"
                             "  Insert                 overwrite, or insert again (for this line)\n"
+                            "  Ctrl+Home, Ctrl+End    delete to the start, to the end of the line\n"
                             "  Esc                    empty the line\n"
                             "  Up, Down               the lines entered before, one by one\n"
+                            "  F1, F3                 copy a character, the rest of the line entered last\n"
+                            "  F2 x, F4 x             copy up to the next x, delete up to it\n"
+                            "  F5, F6                 the line entered before, Ctrl+Z\n"
+                            "  F8                     the line entered before that starts as this one\n"
                             "  Ctrl+Z, Enter          the end of input\n"
                             "  Ctrl+C                 stop the program\n"
+                            "\n"
+                            "F7 and F9, pop-ups over a console window's screen, are left out. The\n"
+                            "program's control characters are shown as the console's pictures.\n"
                             "\n"
                             "Piped input reaches the program as it is. The exit status is the\n"
                             "program's, 128 + N when signal N ended it, 127 when PROGRAM is not found,\n"

@@ -29,8 +29,7 @@ void Send(Front& front, std::string_view cp866)
         return;
     Put(front, PieceKind::Program, cp866);
     const char last = cp866.back();
-    front.atLineStart =
-        last == '\n' || last == '\r' || (front.programTerminal && last == front.setting.endOfFile);
+    front.atLineStart = last == '\n' || last == '\r' || (front.programTerminal && last == front.setting.endOfFile);
 }
 
 bool Is(char byte, int special)

@@ -39,7 +39,8 @@ FrontState* front_create(uint32_t width, uint32_t flags)
 {
     FrontState* state = new (std::nothrow) FrontState;
     if (state != nullptr)
-        state->front = MakeFront(width, (flags & FRONT_HOLD_UNTIL_READ) != 0, (flags & FRONT_PROGRAM_TERMINAL) != 0);
+        state->front = MakeFront(width, (flags & FRONT_HOLD_UNTIL_READ) != 0,
+                                 (flags & FRONT_PROGRAM_TERMINAL) != 0);
     return state;
 }
 
@@ -48,8 +49,7 @@ void front_destroy(FrontState* state)
     delete state;
 }
 
-void front_set_terminal(FrontState* state, int32_t interrupt, int32_t quit, int32_t end_of_file,
-                        int32_t canonical)
+void front_set_terminal(FrontState* state, int32_t interrupt, int32_t quit, int32_t end_of_file, int32_t canonical)
 {
     ProgramSetting& s = state->front.setting;
     s.interrupt = interrupt;

@@ -21,11 +21,11 @@ typedef struct FrontState FrontState;
 
 /* The kinds of pieces front_take() gives. */
 enum {
-    FRONT_NONE = 0,         /* nothing (more) to do */
-    FRONT_SCREEN = 1,       /* UTF-8 to write to the terminal */
-    FRONT_PROGRAM = 2,      /* code page 866 for the program's standard input */
-    FRONT_INTERRUPT = 3,    /* Ctrl+C (or the quit key): stop the program */
-    FRONT_END_OF_INPUT = 4  /* the program's input ends: its next read gives 0 bytes */
+    FRONT_NONE = 0,        /* nothing (more) to do */
+    FRONT_SCREEN = 1,      /* UTF-8 to write to the terminal */
+    FRONT_PROGRAM = 2,     /* code page 866 for the program's standard input */
+    FRONT_INTERRUPT = 3,   /* Ctrl+C (or the quit key): stop the program */
+    FRONT_END_OF_INPUT = 4 /* the program's input ends: its next read gives 0 bytes */
 };
 
 /* Flags of front_create. */
@@ -56,8 +56,7 @@ void front_destroy(FrontState* state);
    whether it is in canonical mode; only with FRONT_PROGRAM_TERMINAL.
    Until called: Ctrl+C, Ctrl+\, Ctrl+D, canonical. In non-canonical mode
    the keys go to the program as typed (recoded), neither edited nor shown. */
-void front_set_terminal(FrontState* state, int32_t interrupt, int32_t quit, int32_t end_of_file,
-                        int32_t canonical);
+void front_set_terminal(FrontState* state, int32_t interrupt, int32_t quit, int32_t end_of_file, int32_t canonical);
 
 /* Bytes the terminal sent (xterm.js's onData, as UTF-8; the relay's read of
    its standard input), at time now_ms. A character or an escape sequence

@@ -55,8 +55,8 @@ std::size_t Ss3Length(std::string_view text)
 }
 
 struct Parameters {
-    int number = 0;    // the first, 0 when left out
-    int modifier = 1;  // 1 plus a bit sum: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta
+    int number = 0;     // the first, 0 when left out
+    int modifier = 1;   // 1 plus a bit sum: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta
     bool known = true;  // digits and semicolons only
 };
 

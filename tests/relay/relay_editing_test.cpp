@@ -45,7 +45,7 @@ bool EndsWithRows(Terminal& t, std::size_t width, const std::vector<std::string>
         std::vector<std::string> rows = Rows(t, width);
         if (rows.size() >= last.size() && std::equal(last.begin(), last.end(), rows.end() - last.size()))
             return true;
-        if (!ReadSome(t.master, t.screen, 100))
+        if (!t.ReadSome(std::chrono::milliseconds(100)))
             return false;
     }
     return false;
@@ -110,7 +110,10 @@ TEST(RelayEditing, AltWithAKeyLeavesTheLineAsItIs)
 {
     Terminal t(Relayed({kBranchcalc}));
     // Alt+b, Alt+Backspace and Alt+. each in one write, as a terminal sends them.
-    EnterAtFirstPrompt(t, {"3.5", "\x1b" "b", "\x1b\x7f", "\x1b.", "\r"});
+    EnterAtFirstPrompt(t, {"3.5",
+                           "\x1b"
+                           "b",
+                           "\x1b\x7f", "\x1b.", "\r"});
     t.Type("n\r");
     EXPECT_EQ(t.ExitCode(), 0) << t.screen;
     EXPECT_NE(Joined(Rows(t, 80)).find("Введите X = 3.5\nПервая ветвь.\nY = 22.6825488"), std::string::npos)

@@ -46,8 +46,8 @@ TEST(ShownText, GivesEveryControlByteThatDoesNotActItsPicture)
     all += '\x7f';
     std::string expected = chart + "⌂";
     // The five bytes a console acts on stay themselves.
-    for (const auto& [byte, picture] : {std::pair<char, std::string>{'\a', "•"}, {'\b', "◘"}, {'\t', "○"},
-                                        {'\n', "◙"}, {'\r', "♪"}})
+    for (const auto& [byte, picture] :
+         {std::pair<char, std::string>{'\a', "•"}, {'\b', "◘"}, {'\t', "○"}, {'\n', "◙"}, {'\r', "♪"}})
         expected.replace(expected.find(picture), picture.size(), std::string(1, byte));
     EXPECT_EQ(ShownText(all), expected);
     EXPECT_EQ(ShownText("A\x1b[31mB\x8F"), "A←[31mBП");
@@ -60,9 +60,9 @@ TEST(OutputColumn, FollowsCharactersLineEndsTabsAndEscapeSequences)
         std::size_t column;
     };
     const Case cases[] = {
-        {"Введите X = ", 2}, {"ab\r\n", 0}, {"abc\n", 3},     {"\tx", 9},          {"abcdefghij", 10},
-        {"abcdefghijk", 1},  {"ab\bc", 2},  {"\x1b[1mab", 2}, {"abcdefghij\b", 8}, {"x\x1b[2Jy", 2},
-        {"☺←⌂", 3},
+        {"Введите X = ", 2}, {"ab\r\n", 0},      {"abc\n", 3}, {"\tx", 9},
+        {"abcdefghij", 10},  {"abcdefghijk", 1}, {"ab\bc", 2}, {"\x1b[1mab", 2},
+        {"abcdefghij\b", 8}, {"x\x1b[2Jy", 2},   {"☺←⌂", 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColumnAfter({}, c.text, 10).column, c.column) << c.text;

@@ -218,7 +218,8 @@ TEST(FrontTable, OutputAsAConsoleWindowShowsIt)
     for (const Json& c : cases.items) {
         FrontRun run(80, 0);
         const std::string cp866 = run.Encoded(c["output"].text);
-        front_output(run.s, Data(cp866), Size(cp866), c.Has("stream") ? static_cast<int32_t>(c["stream"].number) : 1);
+        front_output(run.s, Data(cp866), Size(cp866),
+                     c.Has("stream") ? static_cast<int32_t>(c["stream"].number) : 1);
         run.Drain();
         EXPECT_EQ(Quoted(run.drawn), Quoted(c["shown"].text)) << c["what"].text;
         if (c.Has("log")) {

@@ -19,8 +19,7 @@ std::vector<std::string> Names(const std::vector<Key>& keys)
 
 // The keys of `bytes` cut into reads at `cuts`, each read `gapMs` after the
 // one before, and the wait after the last.
-std::vector<std::string> ReadInPieces(const std::string& bytes, const std::vector<std::size_t>& cuts,
-                                      double gapMs)
+std::vector<std::string> ReadInPieces(const std::string& bytes, const std::vector<std::size_t>& cuts, double gapMs)
 {
     KeyReader reader;
     std::vector<Key> keys;
@@ -40,9 +39,8 @@ std::vector<std::string> ReadInPieces(const std::string& bytes, const std::vecto
     return Names(keys);
 }
 
-const std::string kMixed =
-    "1\x1b[D\x1b[[C\x1bOP\x1b[1;5H\x1b[7^\x1b[15~x\x1b"
-    "b\x1b\x1b[A\r\n\x1b[2$\x1bOd\x1b[3;5~y\x1b";
+const std::string kMixed = "1\x1b[D\x1b[[C\x1bOP\x1b[1;5H\x1b[7^\x1b[15~x\x1b"
+                           "b\x1b\x1b[A\r\n\x1b[2$\x1bOd\x1b[3;5~y\x1b";
 
 TEST(KeyReader, GivesTheSameKeysWhereverTheReadsCutTheBytes)
 {
