@@ -190,12 +190,14 @@ export const SESSIONS = [
   {
     id: 'console-keys',
     program: 'pointzone',
-    what: 'the console window\'s keys, which only the front\'s core knows: F3 as the Linux console sends it, Alt+b dropped whole, F8',
+    what: 'the console window\'s keys, which only the front\'s core knows: F3 as the Linux console sends it, Esc, Alt+b dropped whole, F8',
     steps: [
       { at: POINT_X, keys: [{ type: '12' }, { press: 'ArrowLeft' }, { type: '3' }, { press: 'Enter' }] },
       // F3 copies the line before.
       { at: POINT_Y, keys: [{ sent: '\x1b[[C' }, { press: 'Enter' }] },
-      { at: METHOD, type: '1' },
+      // Esc empties the line at once, however soon the next key follows:
+      // a browser hands over each key whole.
+      { at: METHOD, keys: [{ type: '7' }, { press: 'Escape' }, { type: '1' }, { press: 'Enter' }] },
       { at: ANSWER_PROMPT, type: 'y' },
       { at: POINT_X, keys: [{ type: '3.5' }, { alt: 'b' }, { press: 'Enter' }] },
       // F8 finds the last line before that starts with what is typed.
