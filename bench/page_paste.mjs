@@ -12,12 +12,12 @@
 
 import path from 'node:path';
 import { startServer } from '../web/serve.mjs';
-import { launchChromium, freshPage } from '../web/test/chromium.mjs';
+import { launchChromium, freshPage, paste, longestStall } from '../web/test/chromium.mjs';
 import { waitForLastRow } from '../web/test/screen.mjs';
+import { X_PROMPT, ANSWER_PROMPT } from '../web/test/sessions.mjs';
 
 const root = path.resolve(process.argv[2] ?? 'build-wasm/web');
 const rounds = Number(process.argv[3] ?? 5);
-const ANSWER_PROMPT = '   Продолжим тестирование? Y/N';
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
@@ -26,27 +26,14 @@ const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length 
 async function pasteOnce(page, size) {
   const text = `3${' '.repeat(size - 4)}x\r\n`;
   const before = await page.evaluate(() => window.labs.stdinLog.length);
-  await page.evaluate(() => {
-    window.stall = { last: performance.now(), longest: 0, on: true };
-    const tick = () => {
-      const now = performance.now();
-      window.stall.longest = Math.max(window.stall.longest, now - window.stall.last);
-      window.stall.last = now;
-      if (window.stall.on) setTimeout(tick, 0);
-    };
-    setTimeout(tick, 0);
+  let ms;
+  const stall = await longestStall(page, async () => {
+    const started = Date.now();
+    await paste(page, text);
+    await page.waitForFunction((n) => window.labs.stdinLog.length > n, { timeout: 120000, polling: 10 }, before);
+    await waitForLastRow(page, ANSWER_PROMPT);
+    ms = Date.now() - started;
   });
-  const started = Date.now();
-  await page.evaluate((t) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', t);
-    document.querySelector('.xterm-helper-textarea')
-      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
-  await page.waitForFunction((n) => window.labs.stdinLog.length > n, { timeout: 120000, polling: 10 }, before);
-  await waitForLastRow(page, ANSWER_PROMPT);
-  const ms = Date.now() - started;
-  const stall = await page.evaluate(() => { window.stall.on = false; return window.stall.longest; });
   // The yardstick: the same text written to the terminal as it stands.
   const yardstick = await page.evaluate((t) => new Promise((done) => {
     const from = performance.now();
@@ -55,7 +42,7 @@ async function pasteOnce(page, size) {
   // Back at a prompt for the next paste: y, then the next X.
   await page.keyboard.type('y');
   await page.keyboard.press('Enter');
-  await waitForLastRow(page, 'Введите X =');
+  await waitForLastRow(page, X_PROMPT);
   return { ms, stall, yardstick };
 }
 
@@ -64,7 +51,7 @@ const chromium = await launchChromium();
 try {
   const { page, close } = await freshPage(chromium.browser);
   await page.goto(`${server.url}index.html?program=branchcalc`);
-  await waitForLastRow(page, 'Введите X =');
+  await waitForLastRow(page, X_PROMPT);
   console.log(`a paste at branchcalc's prompt on the page, ${rounds} rounds each, medians:`);
   for (const kb of [10, 30, 100]) {
     const runs = [];

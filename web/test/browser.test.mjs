@@ -16,7 +16,7 @@ import path from 'node:path';
 import { startServer } from '../serve.mjs';
 import { screenRows, screenDifference, lastRow, waitForLastRow, COLUMNS } from './screen.mjs';
 import { SESSIONS, FIRST_PROMPTS, X_PROMPT, ANSWER_PROMPT, endLine, checkParitySort } from './sessions.mjs';
-import { pageOrSkip, launchChromium, freshPage as newPage, WAIT_MS } from './chromium.mjs';
+import { pageOrSkip, launchChromium, freshPage as newPage, paste, longestStall, WAIT_MS } from './chromium.mjs';
 
 const { root, shots } = pageOrSkip();
 
@@ -45,17 +45,6 @@ const freshPage = () => newPage(chromium.browser);
 async function waitForPrompt(page, prompt) {
   await page.waitForFunction(() => window.labs?.reading(), { timeout: WAIT_MS, polling: 20 });
   if (prompt) await waitForLastRow(page, prompt);
-}
-
-// A paste as the browser delivers one: a paste event on the terminal's
-// input element with the text on its clipboard data.
-async function paste(page, text) {
-  await page.evaluate((t) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', t);
-    document.querySelector('.xterm-helper-textarea')
-      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
 }
 
 async function act(page, action) {
@@ -184,23 +173,6 @@ test('a line longer than the shared buffer reaches the program whole', async () 
   assert.deepEqual(errors, []);
   await close();
 });
-
-// The longest the page's main thread went without running a timer while
-// `work` ran: how long a key pressed then would have waited.
-async function longestStall(page, work) {
-  await page.evaluate(() => {
-    window.stall = { last: performance.now(), longest: 0, on: true };
-    const tick = () => {
-      const now = performance.now();
-      window.stall.longest = Math.max(window.stall.longest, now - window.stall.last);
-      window.stall.last = now;
-      if (window.stall.on) setTimeout(tick, 0);
-    };
-    setTimeout(tick, 0);
-  });
-  await work();
-  return page.evaluate(() => { window.stall.on = false; return Math.round(window.stall.longest); });
-}
 
 test('a paste of 100 KB at a prompt reaches the program and the screen whole', async () => {
   const { page, errors, close } = await freshPage();
