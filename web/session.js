@@ -17,6 +17,7 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
   let worker = null;
   let channel = null;
   let front = null;      // this run's state of the core: the line, the keys typed ahead
+  let width = 0;         // the terminal's columns, as the core knows them
   let running = false;
   let ended = false;     // the end is on the screen: Enter starts again
   let wanting = false;   // the program waits in a read
@@ -71,7 +72,8 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
   function start() {
     front?.close();
     term.reset();
-    front = core.open(term.cols, {
+    width = term.cols;
+    front = core.open(width, {
       screen: (bytes) => term.write(bytes),
       program: (bytes) => {
         stdinLog.push(Array.from(bytes));
@@ -105,7 +107,11 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
 
   term.onData((data) => onInput(data, false));
   term.onBinary((data) => onInput(data, true));
-  term.onResize(({ cols }) => { if (running) front.resize(cols); });
+  // The rows follow the window's height; only a new width moves the line.
+  term.onResize(({ cols }) => {
+    if (running && cols !== width) front.resize(cols);
+    width = cols;
+  });
   // Whether the program waits in a read with no line typed ahead for it.
   const isReading = () => running && wanting && unread.length === 0;
   return { start, stdinLog, isReading, isRunning: () => running };
