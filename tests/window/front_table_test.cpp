@@ -108,6 +108,9 @@ void Step(FrontRun& run, const Json& entry)
     } else if (entry.Has("output")) {
         const std::string cp866 = run.Encoded(entry["output"].text);
         front_output(run.s, Data(cp866), Size(cp866), 1);
+    } else if (entry.Has("show")) {
+        const std::string& utf8 = entry["show"].text;
+        front_show(run.s, Data(utf8), Size(utf8));
     } else if (entry.Has("resize")) {
         front_resize(run.s, static_cast<uint32_t>(entry["resize"].number));
     } else if (entry.Has("reading")) {
