@@ -50,6 +50,7 @@ function step(run, entry) {
     run.tickUntil(run.now + entry.after);
     run.front.input(entry.read, false, run.now);
   } else if ('output' in entry) run.front.output(run.front.encode(entry.output), 1);
+  else if ('show' in entry) run.front.show(entry.show);
   else if ('resize' in entry) run.front.resize(entry.resize);
   else if ('reading' in entry) run.front.reading();
   else if ('end' in entry) run.front.endInput();
