@@ -40,7 +40,9 @@ void MoveTo(std::string& out, std::size_t from, std::size_t to, std::size_t star
     }
 }
 
-std::size_t CommonPrefix(const std::string& a, const std::string& b)
+}  // namespace
+
+std::size_t CommonPrefix(std::string_view a, std::string_view b)
 {
     std::size_t n = 0;
     while (n < a.size() && n < b.size() && a[n] == b[n])
@@ -48,14 +50,17 @@ std::size_t CommonPrefix(const std::string& a, const std::string& b)
     return n;
 }
 
-}  // namespace
-
 std::string Redraw(const ShownLine& was, const ShownLine& now, std::size_t start, std::size_t width)
 {
+    return RedrawFrom(was.cells.size(), was.cursor, now, CommonPrefix(was.cells, now.cells), start, width);
+}
+
+std::string RedrawFrom(std::size_t wasSize, std::size_t wasCursor, const ShownLine& now, std::size_t common,
+                       std::size_t start, std::size_t width)
+{
     std::string out;
-    std::size_t at = start + was.cursor;
-    const std::size_t common = CommonPrefix(was.cells, now.cells);
-    const std::size_t extent = was.cells.size() > now.cells.size() ? was.cells.size() : now.cells.size();
+    std::size_t at = start + wasCursor;
+    const std::size_t extent = wasSize > now.cells.size() ? wasSize : now.cells.size();
     bool waiting = false;  // in the last column, waiting to wrap
     if (common < extent) {
         const std::size_t first = start + common;
@@ -81,13 +86,21 @@ std::string Redraw(const ShownLine& was, const ShownLine& now, std::size_t start
 ShownLine ShowLine(const LineEdit& line, std::size_t column, std::size_t width)
 {
     ShownLine shown;
-    shown.cells.reserve(line.text.size());
-    for (std::size_t i = 0; i <= line.text.size(); ++i) {
-        if (i == line.cursor)
-            shown.cursor = shown.cells.size();
-        if (i == line.text.size())
-            break;
-        char c = line.text[i];
+    std::vector<std::size_t> cellOf = {0};
+    ShowCellsFrom(shown, cellOf, line.text, 0, column, width);
+    shown.cursor = cellOf[line.cursor];
+    return shown;
+}
+
+void ShowCellsFrom(ShownLine& shown, std::vector<std::size_t>& cellOf, std::string_view text, std::size_t from,
+                   std::size_t column, std::size_t width)
+{
+    shown.cells.resize(cellOf[from]);
+    cellOf.resize(from);
+    cellOf.reserve(text.size() + 1);
+    for (std::size_t i = from; i < text.size(); ++i) {
+        cellOf.push_back(shown.cells.size());
+        char c = text[i];
         if (c == '\x1a') {
             shown.cells += "^Z";
         } else if (c == '\t') {
@@ -98,5 +111,5 @@ ShownLine ShowLine(const LineEdit& line, std::size_t column, std::size_t width)
             shown.cells += c;
         }
     }
-    return shown;
+    cellOf.push_back(shown.cells.size());
 }

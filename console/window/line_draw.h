@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "line_edit.h"
 
@@ -21,6 +22,13 @@ struct ShownLine {
 };
 ShownLine ShowLine(const LineEdit& line, std::size_t column, std::size_t width);
 
+// ShowLine from the character `from` on, over what a drawing of the same
+// line's start holds: `cellOf` gives the first cell of each character and,
+// last, the cells' count. Both are cut at `from` and grow by the rest of
+// `text`, so that a change costs the length of what follows it.
+void ShowCellsFrom(ShownLine& shown, std::vector<std::size_t>& cellOf, std::string_view text, std::size_t from,
+                   std::size_t column, std::size_t width);
+
 // Redraw(was, now, start, width) gives the UTF-8 that turns the line `was`
 // into `now`, both drawn from column `start` (below `width`) of the cursor's
 // first row, the cursor standing at was.cursor. It writes from the first
@@ -29,3 +37,11 @@ ShownLine ShowLine(const LineEdit& line, std::size_t column, std::size_t width);
 // the cell before it, so that the row exists, even at the screen's bottom;
 // a cursor in the last column waiting to wrap is never left behind.
 std::string Redraw(const ShownLine& was, const ShownLine& now, std::size_t start, std::size_t width);
+
+// Redraw when the first `common` cells are known to stand as they are, of
+// a drawing `wasSize` cells long with the cursor at `wasCursor`.
+std::string RedrawFrom(std::size_t wasSize, std::size_t wasCursor, const ShownLine& now, std::size_t common,
+                       std::size_t start, std::size_t width);
+
+// How many cells from the start `a` and `b` share.
+std::size_t CommonPrefix(std::string_view a, std::string_view b);

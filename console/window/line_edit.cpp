@@ -9,8 +9,15 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// Marks the line changed from character `from` on.
+void Changed(LineEdit& line, std::size_t from)
+{
+    line.changedFrom = std::min(line.changedFrom, from);
+}
+
 void Recall(LineEdit& line, std::size_t index)
 {
+    Changed(line, 0);
     line.recalled = index;
     line.text = line.history[index];
     line.cursor = line.text.size();
@@ -24,6 +31,7 @@ std::string_view Template(const LineEdit& line)
 
 void Type(LineEdit& line, std::string_view text)
 {
+    Changed(line, line.cursor);
     if (line.overwrite) {
         const std::size_t over = std::min(text.size(), line.text.size() - line.cursor);
         line.text.replace(line.cursor, over, text);
@@ -41,6 +49,7 @@ void Copy(LineEdit& line, std::size_t end)
     if (line.cursor >= end || line.cursor >= from.size())
         return;
     const std::size_t count = std::min(end, from.size()) - line.cursor;
+    Changed(line, line.cursor);
     const std::string copied(from.substr(line.cursor, count));
     line.text.replace(line.cursor, std::min(count, line.text.size() - line.cursor), copied);
     line.cursor += count;
@@ -60,8 +69,10 @@ void CharacterAwaited(LineEdit& line, KeyName awaiting, char c)
             Copy(line, place);
     } else {
         const std::size_t place = NextPlace(line.text, line.cursor, c);
-        if (place != std::string_view::npos)
+        if (place != std::string_view::npos) {
+            Changed(line, line.cursor);
             line.text.erase(line.cursor, place - line.cursor);
+        }
     }
 }
 
@@ -130,18 +141,24 @@ void Edit(LineEdit& line, Key key)
         Type(line, std::string_view(&key.byte, 1));
         break;
     case KeyName::Backspace:
-        if (line.cursor > 0)
+        if (line.cursor > 0) {
             line.text.erase(--line.cursor, 1);
+            Changed(line, line.cursor);
+        }
         break;
     case KeyName::Delete:
-        if (line.cursor < line.text.size())
+        if (line.cursor < line.text.size()) {
             line.text.erase(line.cursor, 1);
+            Changed(line, line.cursor);
+        }
         break;
     case KeyName::LineStart:
+        Changed(line, 0);
         line.text.erase(0, line.cursor);
         line.cursor = 0;
         break;
     case KeyName::LineEnd:
+        Changed(line, line.cursor);
         line.text.erase(line.cursor);
         break;
     case KeyName::Left:
@@ -168,6 +185,7 @@ void Edit(LineEdit& line, Key key)
         line.overwrite = !line.overwrite;
         break;
     case KeyName::Escape:
+        Changed(line, 0);
         line.text.clear();
         line.cursor = 0;
         line.recalled = line.history.size();

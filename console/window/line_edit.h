@@ -18,7 +18,12 @@ struct LineEdit {
     std::vector<std::string> history;  // the lines entered, the last at the end
     std::size_t recalled = 0;          // the history line shown; history.size() for none
     KeyName awaiting = KeyName::Text;  // F2 or F4 waiting for its character, else Text
+    // The first character that may differ from the line as last drawn, so
+    // that a drawing goes over the change only; kNoChange once drawn.
+    std::size_t changedFrom = 0;
 };
+
+constexpr std::size_t kNoChange = static_cast<std::size_t>(-1);
 
 struct Pressed {
     LineEdit line;

@@ -234,3 +234,64 @@ TEST(TerminalLine, ANarrowedWindowGetsTheLineDrawnAgainAtItsWidth)
 }
 
 }  // namespace
+
+namespace {
+
+// Every key of the line at random, the line drawn after each by its change
+// only, among output and narrowings: the screen must show the prompt and the
+// line as a drawing of the whole line would, the cursor in its cell.
+TEST(TerminalLine, DrawingTheChangeOnlyShowsWhatDrawingTheWholeLineWould)
+{
+    const Key keys[] = {
+        {KeyName::Text, 'a'}, {KeyName::Text, 'b'}, {KeyName::Text, '\t'}, {KeyName::Text, '\x1a'},
+        {KeyName::Text, ' '}, {KeyName::Left},      {KeyName::Right},      {KeyName::Home},
+        {KeyName::End},       {KeyName::Backspace}, {KeyName::Delete},     {KeyName::Insert},
+        {KeyName::WordLeft},  {KeyName::WordRight}, {KeyName::LineStart},  {KeyName::LineEnd},
+        {KeyName::Escape},    {KeyName::Up},        {KeyName::Down},       {KeyName::F1},
+        {KeyName::F2},        {KeyName::F3},        {KeyName::F4},         {KeyName::F5},
+        {KeyName::F6},        {KeyName::F8},        {KeyName::Enter},
+    };
+    std::mt19937 random(7);
+    for (std::size_t width : {7u, 13u, 40u}) {
+        ScreenModel screen(width, 300);
+        TerminalLine t;
+        t.width = width;
+        screen.Write(ShowOutput(t, ">>> "));
+        for (int step = 0; step < 600; ++step) {
+            const std::size_t pick = random() % 2 == 0 ? random() % 5 : random() % std::size(keys);
+            const Key key = keys[pick];
+            if (key.name == KeyName::Enter) {
+                if (random() % 4 != 0)
+                    continue;
+                screen.Write(EndLine(t, "\r\n"));
+                t.line = Press(std::move(t.line), key).line;
+                screen.Write(ShowOutput(t, "> "));
+                continue;
+            }
+            t.line = Press(std::move(t.line), key).line;
+            screen.Write(ShowLine(t));
+            const ShownLine whole = ::ShowLine(t.line, t.start, t.width);
+            if (whole.cells.empty())
+                continue;  // nothing is drawn of an empty line
+            ASSERT_EQ(t.shown.cells, whole.cells) << "width " << width << " step " << step;
+            ASSERT_EQ(t.shown.cursor, whole.cursor) << "width " << width << " step " << step;
+            const std::size_t place = t.start + whole.cursor;
+            ASSERT_EQ(screen.x, place % width) << "width " << width << " step " << step;
+            // The rows from the line's first one show its cells.
+            const std::vector<std::string> rows = screen.Rows();
+            const std::size_t first = screen.y - place / width;
+            std::string drawn;
+            for (std::size_t r = first; r < rows.size() && r <= first + (t.start + whole.cells.size()) / width;
+                 ++r) {
+                std::string row = rows[r];
+                if (r == first)
+                    row = row.size() > t.start ? row.substr(t.start) : "";
+                drawn += row + std::string(width - (r == first ? t.start : 0) - std::min(row.size(), width), ' ');
+            }
+            std::string cells = Cp866ToUtf8(whole.cells);
+            ASSERT_EQ(drawn.substr(0, cells.size()), cells) << "width " << width << " step " << step;
+        }
+    }
+}
+
+}  // namespace
