@@ -128,8 +128,10 @@ void TakeKeys(Front& front, const std::vector<Key>& keys)
         return;
     }
     for (const Key& key : keys) {
-        // The interrupt acts at once, whatever is typed ahead of it.
+        // The interrupt acts at once, whatever is typed ahead of it; what
+        // came before it in a read the program waits in is edited first.
         if (Interrupts(front, key)) {
+            EditHeld(front);
             ControlKey(front, key.byte);
             front.held.clear();
             front.reading = false;
