@@ -23,18 +23,19 @@ void Put(Front& front, PieceKind kind, std::string_view bytes)
     front.pieces.push_back({kind, std::string(bytes)});
 }
 
+bool Is(char byte, int special)
+{
+    return special >= 0 && static_cast<unsigned char>(byte) == special;
+}
+
 void Send(Front& front, std::string_view cp866)
 {
     if (cp866.empty())
         return;
     Put(front, PieceKind::Program, cp866);
     const char last = cp866.back();
-    front.atLineStart = last == '\n' || last == '\r' || (front.programTerminal && last == front.setting.endOfFile);
-}
-
-bool Is(char byte, int special)
-{
-    return special >= 0 && static_cast<unsigned char>(byte) == special;
+    front.atLineStart = last == '\n' || last == '\r' ||
+                        (front.programTerminal && Is(last, front.setting.endOfFile));
 }
 
 // Ctrl-C (and the quit key) takes the line off with "^C" shown after it,
@@ -127,8 +128,10 @@ void TakeKeys(Front& front, const std::vector<Key>& keys)
         return;
     }
     for (const Key& key : keys) {
-        // The interrupt acts at once, whatever is typed ahead of it.
+        // The interrupt acts at once, whatever is typed ahead of it; what
+        // came before it in a read the program waits in is edited first.
         if (Interrupts(front, key)) {
+            EditHeld(front);
             ControlKey(front, key.byte);
             front.held.clear();
             front.reading = false;
