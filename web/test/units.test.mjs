@@ -64,6 +64,7 @@ test('the file server\'s command line: --help, and one line with a non-zero exit
     [[page, '99999'], 2, /^serve\.mjs: bad port "99999"/],
     [[page, 'http'], 2, /^serve\.mjs: bad port "http"/],
     [['--port', '80'], 2, /^serve\.mjs: unknown option --port/],
+    [['--plain', page, 'http'], 2, /^serve\.mjs: bad port "http"/],
     [[page, takenPort], 1, new RegExp(`^serve\\.mjs: port ${takenPort} is in use`)],
   ];
   try {
