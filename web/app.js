@@ -2,7 +2,8 @@
 // ?program=NAME, that program in a terminal.
 
 import { PROGRAMS, programNamed } from './programs.js';
-import { ensureIsolation, loadAgain, TIME_LIMIT_MS } from './isolation.js';
+import { ensureIsolation, keepForOffline, loadAgain, TIME_LIMIT_MS } from './isolation.js';
+import { newProgress, progressBar } from './progress.js';
 
 const app = document.getElementById('app');
 
@@ -44,9 +45,9 @@ function showList(note) {
   );
 }
 
-// Resolves to the compiled module of `file` (a program, or the front's
-// core), or throws an Error whose message says in Russian what went wrong.
-async function compileModule(file) {
+// The response of `file`, its bytes counted by `progress`, or an Error
+// whose message says in Russian what went wrong.
+async function download(file, progress) {
   let response;
   try {
     response = await fetch(file);
@@ -56,6 +57,30 @@ async function compileModule(file) {
   if (!response.ok) {
     throw new Error(`Не удалось загрузить ${file}: сервер ответил ${response.status} ${response.statusText}.`.replace(' .', '.'));
   }
+  return progress.counted(response);
+}
+
+// A module of the page's JavaScript, read with its bytes counted.
+async function importCounted(file, progress) {
+  const response = await download(file, progress);
+  let text;
+  try {
+    text = await response.text();
+  } catch (e) {
+    throw new Error(`Не удалось загрузить ${file}: связь прервалась (${e.message}).`);
+  }
+  const url = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
+  try {
+    return await import(url);
+  } finally {
+    URL.revokeObjectURL(url);
+  }
+}
+
+// Resolves to the compiled module of `file` (a program, or the front's
+// core), or throws an Error whose message says in Russian what went wrong.
+async function compileModule(file, progress) {
+  const response = await download(file, progress);
   try {
     // A host that does not serve .wasm as application/wasm defeats streaming.
     return response.headers.get('Content-Type') === 'application/wasm'
@@ -68,8 +93,8 @@ async function compileModule(file) {
 
 // The front's core, instantiated on the page itself: the keys, the line
 // and the output's recoding are its, next to the terminal.
-async function loadCore() {
-  const [{ newFront }, module] = await Promise.all([import('./front.js'), compileModule('front.wasm')]);
+async function loadCore(progress) {
+  const [{ newFront }, module] = await Promise.all([import('./front.js'), compileModule('front.wasm', progress)]);
   return newFront(module);
 }
 
@@ -83,8 +108,13 @@ const ISOLATION_TROUBLE = {
   insecure: NEEDS_HTTPS,
   timeout: `Страница не успела подготовиться к запуску программы за ${TIME_LIMIT_MS / 1000} с. `
     + 'Обновите её кнопкой ниже: обычно со второго раза всё работает.',
-  failed: 'Браузер не дал странице подготовиться к запуску программы. Обновите её кнопкой ниже; '
+  failed: 'Браузер не дал странице подготовиться к запуску программы: он не зарегистрировал её '
+    + 'служебный обработчик (service worker). Обновите её кнопкой ниже; '
     + 'если не поможет, откройте страницу в обычном (не приватном) окне.',
+  refused: 'Браузер не дал странице подготовиться к запуску программы: он отказывает ей в изоляции '
+    + 'от других сайтов (cross-origin isolation), без которой программа здесь не может ждать ввода. '
+    + 'Обновите её кнопкой ниже; если не поможет, откройте страницу в обычном (не приватном) окне '
+    + 'или в другом браузере.',
 };
 
 // The whole session as text: the scrollback and the screen, each wrapped
@@ -213,16 +243,24 @@ async function showProgram(p) {
   // The first run's worker loads while the program downloads.
   const newWorker = () => new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
   let firstWorker = newWorker();
+  // The large files come with their bytes shown; a slow link is no failure.
+  const XTERM = 'vendor/xterm/xterm.mjs';
+  const PROGRAM = `programs/${p.name}.wasm`;
+  const bar = progressBar(box);
+  const progress = newProgress([XTERM, PROGRAM, 'front.wasm'], bar.show);
   let loaded;
   try {
-    loaded = await Promise.all([
-      import('./vendor/xterm/xterm.mjs'), import('./vendor/xterm/addon-fit.mjs'),
-      import('./session.js'), compileModule(`programs/${p.name}.wasm`), loadCore()]);
+    loaded = await Promise.race([progress.watch(), Promise.all([
+      importCounted(XTERM, progress), import('./vendor/xterm/addon-fit.mjs'),
+      import('./session.js'), compileModule(PROGRAM, progress), loadCore(progress), import('./channel.js')])]);
   } catch (e) {
     firstWorker.terminate();
-    cannotStart(troubleNote(e.message, false));
+    cannotStart(troubleNote(e.message, e.stalled === true));
     return;
+  } finally {
+    progress.finish();
   }
+  bar.remove();
   const [{ Terminal }, { FitAddon }, { newSession }, module, core] = loaded;
 
   Terminal.strings.promptLabel = `Ввод для программы ${p.name}`;
@@ -332,6 +370,14 @@ async function showProgram(p) {
   window.labs = { term, stdinLog: session.stdinLog, state: null, reading: session.isReading };
   session.start();
   term.focus();
+  // Once the program waits for its first line (or has ended), the rest of
+  // the page comes for use offline.
+  const prompted = setInterval(() => {
+    if (session.isRunning() && !session.isReading()) return;
+    clearInterval(prompted);
+    keepForOffline().then((kept) => { if (kept) document.documentElement.dataset.offline = 'ready'; })
+      .catch(() => {});
+  }, 100);
 }
 
 // A new build of the page is a new service worker: look for one on every

@@ -3,14 +3,18 @@
 #   cmake -DSOURCE_DIR=web -DNODE_MODULES=web/node_modules
 #         -DPAGE_FILES="index.html;..." -DWORKER=worker.js
 #         -DPROGRAMS="a.wasm;..." -DFRONT=front.wasm -DDEST=out
-#         [-DSTRIP=llvm-strip]
+#         [-DSTRIP=llvm-strip] [-DWASM_OPT=wasm-opt] [-DNODE=node]
 #         -P web/assemble.cmake
 # FRONT is the front's core, which the page itself runs, laid out as
 # front.wasm. With STRIP, the modules lose their debugging sections on the
-# way: a tenth of the bytes to download. The program's worker goes out as
+# way: a tenth of the bytes to download; with WASM_OPT (binaryen's), they
+# are optimized for size besides, another eighth. The program's worker goes out as
 # one module, the parts of the WASI shim it uses bundled in. The service worker (sw.js) is
 # written last with the list of the page's files and a version made of
-# their contents, so that each build that changes a file is a new version.
+# their contents, so that each build that changes a file is a new version;
+# progress.js gets the size of each file. With NODE, every file gets its
+# brotli and gzip twins (compress.mjs), which the service worker's list
+# leaves out: a browser asks for the file, and the server picks the twin.
 
 foreach(var SOURCE_DIR NODE_MODULES PAGE_FILES WORKER PROGRAMS FRONT DEST)
   if(NOT DEFINED ${var})
@@ -42,6 +46,15 @@ if(failed)
   message(FATAL_ERROR "bundling ${WORKER} failed")
 endif()
 
+# The app's icons, drawn: a phone puts the page on its home screen with
+# them (manifest.webmanifest names them).
+if(NODE)
+  execute_process(COMMAND ${NODE} ${SOURCE_DIR}/icons.mjs ${DEST} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "drawing the icons in ${DEST} failed")
+  endif()
+endif()
+
 # A module copied to `to`, stripped when STRIP is given.
 function(lay_out_module from to)
   if(STRIP)
@@ -51,6 +64,13 @@ function(lay_out_module from to)
     endif()
   else()
     file(COPY_FILE ${from} ${to})
+  endif()
+  if(WASM_OPT)
+    execute_process(COMMAND ${WASM_OPT} -Oz --strip-debug --strip-producers ${to} -o ${to}
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "${WASM_OPT} ${to} failed")
+    endif()
   endif()
 endfunction()
 
@@ -67,6 +87,17 @@ file(GLOB_RECURSE laid_out RELATIVE ${DEST} ${DEST}/*)
 list(SORT laid_out)
 set(files "")
 set(hashes "")
+set(sizes "")
+foreach(f ${laid_out})
+  if(f MATCHES "LICENSE")
+    continue()
+  endif()
+  file(SIZE ${DEST}/${f} size)
+  string(APPEND sizes "\n  '${f}': ${size},")
+endforeach()
+file(READ ${DEST}/progress.js progress)
+string(REPLACE "/* sizes of the build */" "${sizes}\n" progress "${progress}")
+file(WRITE ${DEST}/progress.js "${progress}")
 foreach(f ${laid_out})
   if(f MATCHES "LICENSE")
     continue()
@@ -81,3 +112,10 @@ file(READ ${SOURCE_DIR}/sw.js sw)
 string(REPLACE "(version of the build)" ${version} sw "${sw}")
 string(REPLACE "/* files of the build */" "${files}\n" sw "${sw}")
 file(WRITE ${DEST}/sw.js "${sw}")
+
+if(NODE)
+  execute_process(COMMAND ${NODE} ${SOURCE_DIR}/compress.mjs ${DEST} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "compressing the page in ${DEST} failed")
+  endif()
+endif()

@@ -1,10 +1,19 @@
 // Blocking reads need SharedArrayBuffer, which a browser gives only to a
-// cross-origin isolated page. A plain static host sends no isolation
-// headers, so the page's own service worker (sw.js) adds them to every
-// same-origin response, and the page loads itself again under it.
+// cross-origin isolated page. A server that sends the isolation headers
+// (serve.mjs does) isolates the page at once. A plain static host sends
+// none, so the page's own service worker (sw.js) adds them to every
+// same-origin response, and the page loads itself again under it: the
+// worker starts with nothing to download, so that this costs a moment.
+//
+// Only a page loaded once the worker is there (it controls the page, or is
+// active and should have), and that is still not isolated, counts as a
+// try: a reload (F5, the back button) before the worker took over counts
+// for nothing, however slow the link.
 
 const TRIES = 'consolelabs-isolation-tries';
-const MAX_TRIES = 3;
+const MAX_TRIES = 2;
+// How long the worker may take to start: its registration and activation,
+// which download only sw.js, not the page.
 export const TIME_LIMIT_MS = 8000;
 
 function load() {
@@ -14,35 +23,63 @@ function load() {
 }
 
 // Resolves to 'isolated'; to 'insecure' when the browser gives no service
-// worker here (plain HTTP other than localhost); to 'failed' when loading
-// under the worker did not isolate the page after a few tries; to 'timeout'
-// when the worker did not start in time. While the page loads itself again
-// it does not resolve.
-export function ensureIsolation() {
+// worker here (plain HTTP other than localhost); to 'refused' when pages
+// under the worker were still not isolated a few times running (the
+// browser refuses isolation); to 'failed' when the worker could not be
+// registered; to 'timeout' when the worker did not start in time. While
+// the page loads itself again it does not resolve.
+export async function ensureIsolation() {
   if (globalThis.crossOriginIsolated) {
     sessionStorage.removeItem(TRIES);
-    return Promise.resolve('isolated');
+    return 'isolated';
   }
-  if (!window.isSecureContext || !('serviceWorker' in navigator)) return Promise.resolve('insecure');
-  const tries = Number(sessionStorage.getItem(TRIES) || 0);
-  if (tries >= MAX_TRIES) {
-    sessionStorage.removeItem(TRIES);
-    return Promise.resolve('failed');
+  if (!window.isSecureContext || !('serviceWorker' in navigator)) return 'insecure';
+  const there = navigator.serviceWorker.controller
+    || (await navigator.serviceWorker.getRegistration().catch(() => null))?.active;
+  if (there) {
+    const tries = Number(sessionStorage.getItem(TRIES) || 0);
+    if (tries >= MAX_TRIES) {
+      sessionStorage.removeItem(TRIES);
+      return 'refused';
+    }
+    sessionStorage.setItem(TRIES, String(tries + 1));
   }
-  sessionStorage.setItem(TRIES, String(tries + 1));
   // A document brought back from the back-forward cache loads again too.
   window.addEventListener('pageshow', (e) => { if (e.persisted) load(); });
+  // Once the page has said that the worker is late, the reload is the
+  // person's, by the button: the page does not reload under their eyes.
+  let late = false;
   const underWorker = (async () => {
     await navigator.serviceWorker.register(new URL('./sw.js', import.meta.url));
     await navigator.serviceWorker.ready;
-    load();
+    if (!late) load();
     return new Promise(() => {});
   })().catch(() => 'failed');
-  const late = new Promise((done) => { setTimeout(() => done('timeout'), TIME_LIMIT_MS); });
-  return Promise.race([underWorker, late]).then((outcome) => {
+  const limit = new Promise((done) => {
+    setTimeout(() => { late = true; done('timeout'); }, TIME_LIMIT_MS);
+  });
+  return Promise.race([underWorker, limit]).then((outcome) => {
     sessionStorage.removeItem(TRIES);
     return outcome;
   });
+}
+
+// Once the program runs: the service worker, registered if the server's
+// headers made it needless so far, fetches the rest of the page for use
+// without a network. Resolves when that is done (false when the browser
+// has no service worker here).
+export async function keepForOffline() {
+  if (!window.isSecureContext || !('serviceWorker' in navigator)) return false;
+  await navigator.serviceWorker.register(new URL('./sw.js', import.meta.url));
+  const registration = await navigator.serviceWorker.ready;
+  const worker = registration.active;
+  if (!worker) return false;
+  const done = new Promise((resolve) => {
+    const { port1, port2 } = new MessageChannel();
+    port1.onmessage = () => resolve(true);
+    worker.postMessage('fill', [port2]);
+  });
+  return done;
 }
 
 // Loads the page again from scratch, as the button after a failure does.

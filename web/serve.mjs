@@ -150,12 +150,16 @@ async function openInside(realRoot, segments) {
 }
 
 // The file's twin in one of the encodings the request accepts, opened, or
-// null: only a regular file beside it, inside the folder as it is.
+// null: only a regular file beside it, inside the folder as it is, and no
+// older than the file (a file changed since it was compressed is sent as
+// it is now).
 async function openTwin(realRoot, found, accepted) {
   for (const [name, extension] of ENCODINGS) {
     if (!accepted.includes(name)) continue;
     const twin = await openInside(realRoot, [path.relative(realRoot, found.file) + extension]);
-    if (twin && twin.file === found.file + extension) return { ...twin, encoding: name };
+    if (twin && twin.file === found.file + extension && twin.stat.mtimeMs >= found.stat.mtimeMs) {
+      return { ...twin, encoding: name };
+    }
     await twin?.handle.close().catch(() => {});
   }
   return null;
@@ -228,7 +232,7 @@ async function answer(req, res, realRoot, isolated) {
   if (req.method === 'HEAD' || length === 0) {
     await close();
     res.end();
-    return { status, bytes: 0 };
+    return { status, bytes: 0, encoding: twin?.encoding };
   }
   // Read through the descriptor opened above, up to the length announced:
   // a file that grows meanwhile sends what it had, one that shrinks ends
@@ -238,11 +242,12 @@ async function answer(req, res, realRoot, isolated) {
     if (error) res.destroy();
     close();
   });
-  return { status, bytes: length };
+  return { status, bytes: length, encoding: twin?.encoding };
 }
 
 // Resolves to { url, served, hold, release(), close() }; `served` lists
-// every response as { path, status, bytes } (bytes of the body). A request
+// every response as { path, status, bytes, encoding } (bytes of the body
+// as sent, and the encoding of a twin sent, else null). A request
 // for a path in the set `hold` gets no answer until release(), as from a
 // server that hangs. `isolated` adds the isolation headers to every answer;
 // `host` is the address to listen on.
@@ -255,8 +260,8 @@ export async function startServer(rootDir, port = 0, { isolated = false, host = 
     const urlPath = String(req.url).split(/[?#]/, 1)[0];
     try {
       if (hold.has(urlPath)) await new Promise((go) => held.push(go));
-      const { status, bytes } = await answer(req, res, realRoot, isolated);
-      served.push({ path: urlPath, status, bytes, encoding: res.getHeader('Content-Encoding') ?? null });
+      const { status, bytes, encoding = null } = await answer(req, res, realRoot, isolated);
+      served.push({ path: urlPath, status, bytes, encoding });
     } catch {
       plainAnswer(res, 500, 'server error');
       served.push({ path: urlPath, status: 500, bytes: 0, encoding: null });

@@ -1,9 +1,14 @@
-// The page's own service worker. It keeps every file of the page in a cache
+// The page's own service worker. It keeps the files of the page in a cache
 // of this build, so that after one visit the page and its five programs open
 // without a network, and it adds the headers of cross-origin isolation to
 // the page's responses, so that the page may share memory with the
 // program's worker even when the server sends no such headers. Other
 // origins' responses pass untouched.
+//
+// It starts at once, with nothing downloaded: on a slow link the first
+// program must not wait for the other four. What the page loads passes
+// through it into the cache; the rest comes when the page asks for it
+// ('fill'), once its program is running.
 //
 // The build writes its version and its list of files below: a new build is a
 // new worker, which fills a cache of its own and drops the old one.
@@ -13,11 +18,32 @@ const FILES = [/* files of the build */];
 const PREFIX = 'consolelabs-';
 const CACHE = PREFIX + VERSION;
 
-// A file the server lacks is left out rather than failing the whole worker:
-// the page then says what is missing when it asks for it.
+const scope = () => new URL(self.registration.scope);
+// The cache's key of a file of the page: its address without a query, the
+// page's folder itself being its index.html.
+function keyOf(url) {
+  const key = new URL(url);
+  key.search = '';
+  key.hash = '';
+  if (key.pathname === scope().pathname) key.pathname += 'index.html';
+  return key.href;
+}
+const isPageFile = (key) => FILES.some((f) => new URL(f, scope()).href === key);
+
+// The files not yet in the cache, fetched one after another: in the
+// background, without taking the link from the page. A file the server
+// lacks is left out: the page says what is missing when it asks for it.
+let filling = null;
 async function fill() {
   const cache = await caches.open(CACHE);
-  await Promise.allSettled(FILES.map((f) => cache.add(new Request(f, { cache: 'no-cache' }))));
+  for (const f of FILES) {
+    const key = new URL(f, scope()).href;
+    if (await cache.match(key)) continue;
+    try {
+      const response = await fetch(new Request(key, { cache: 'no-cache' }));
+      if (response.ok) await cache.put(key, response);
+    } catch { /* offline for now: the next visit fills it */ }
+  }
 }
 
 async function dropOld() {
@@ -25,8 +51,13 @@ async function dropOld() {
   await Promise.all(names.filter((n) => n.startsWith(PREFIX) && n !== CACHE).map((n) => caches.delete(n)));
 }
 
-self.addEventListener('install', (e) => e.waitUntil(fill().then(() => self.skipWaiting())));
+self.addEventListener('install', () => self.skipWaiting());
 self.addEventListener('activate', (e) => e.waitUntil(dropOld().then(() => self.clients.claim())));
+self.addEventListener('message', (e) => {
+  if (e.data !== 'fill') return;
+  filling ??= fill().finally(() => { filling = null; });
+  e.waitUntil(filling.then(() => e.ports[0]?.postMessage('filled')));
+});
 
 function isolated(response) {
   if (response.status === 0) return response; // opaque: no headers to add
@@ -41,23 +72,23 @@ function isolated(response) {
   });
 }
 
-// The page's folder itself is its index.html; a program's address differs
-// from index.html only in its query.
-async function fromCache(request) {
-  const url = new URL(request.url);
-  if (url.pathname === new URL(self.registration.scope).pathname) url.pathname += 'index.html';
-  const cache = await caches.open(CACHE);
-  return cache.match(url.href, { ignoreSearch: true });
-}
-
-async function respond(request) {
-  const cached = request.method === 'GET' ? await fromCache(request) : undefined;
-  return isolated(cached || await fetch(request));
+// A file of the page from the cache, else from the network, kept on its way.
+async function respond(event) {
+  const request = event.request;
+  const key = request.method === 'GET' ? keyOf(request.url) : null;
+  const cache = key ? await caches.open(CACHE) : null;
+  const cached = cache ? await cache.match(key) : undefined;
+  if (cached) return isolated(cached);
+  const response = await fetch(request);
+  if (cache && response.status === 200 && isPageFile(key)) {
+    event.waitUntil(cache.put(key, response.clone()).catch(() => {}));
+  }
+  return isolated(response);
 }
 
 self.addEventListener('fetch', (e) => {
   const request = e.request;
   if (new URL(request.url).origin !== self.location.origin) return;
   if (request.cache === 'only-if-cached' && request.mode !== 'same-origin') return;
-  e.respondWith(respond(request));
+  e.respondWith(respond(e));
 });

@@ -16,6 +16,7 @@ command -v chromium >/dev/null || missing+=(chromium)
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
 command -v llvm-strip-14 >/dev/null || missing+=(llvm-14)
+command -v wasm-opt >/dev/null || missing+=(binaryen)
 install_packages "${missing[@]}"
 echo "node $(node --version), $(chromium --version 2>/dev/null)"
 

@@ -424,6 +424,8 @@ test('after one visit the page opens from its cache, and without a network; a ne
   page.on('requestfinished', (r) => events.push(`got ${new URL(r.url()).pathname}`));
   try {
     await measureOn(own, page, 'branchcalc');
+    // The rest of the page comes after the prompt, in the background.
+    await page.waitForFunction(() => document.documentElement.dataset.offline === 'ready', { timeout: WAIT_MS });
     const repeat = await measureOn(own, page, 'branchcalc');
     assert.equal(repeat.served.filter((s) => s.status === 200 && s.path !== '/sw.js').length, 0,
       'a repeat visit downloads nothing but the service worker\'s check');

@@ -157,6 +157,19 @@ test('traversal, dotfiles and links out of the folder are refused; a link inside
   assert.equal(await b.text(), 'plain');
 });
 
+test('a file changed after its twins were made is sent as it is now', async () => {
+  const file = path.join(dir, 'changed.js');
+  fs.writeFileSync(file, 'old '.repeat(100));
+  fs.writeFileSync(`${file}.br`, zlib.brotliCompressSync(fs.readFileSync(file)));
+  fs.writeFileSync(`${file}.gz`, zlib.gzipSync(fs.readFileSync(file)));
+  const later = new Date(Date.now() + 5000);
+  fs.writeFileSync(file, 'new');
+  fs.utimesSync(file, later, later);
+  const answer = await fetch(`${server.url}changed.js`, { headers: { 'Accept-Encoding': 'br, gzip' } });
+  assert.equal(answer.headers.get('content-encoding'), null);
+  assert.equal(await answer.text(), 'new');
+});
+
 test('every answer says nosniff and no-cache; the isolating server adds the isolation headers', async () => {
   for (const file of ['index.html', 'a.js', 'nothing']) {
     const plain = await fetch(`${server.url}${file}`);
