@@ -9,6 +9,9 @@ namespace {
 constexpr const char* kBlockCursor = "\x1b[2 q";
 constexpr const char* kOwnCursor = "\x1b[0 q";
 
+// An unfinished row longer than this is not kept whole for a redraw.
+constexpr std::size_t kRowKept = 4096;
+
 std::string CursorShape(TerminalLine& t)
 {
     if (t.line.overwrite == t.overwriteShown)
@@ -68,9 +71,31 @@ std::string ShowLine(TerminalLine& t)
     return out + CursorShape(t);
 }
 
+namespace {
+
+// The output's unfinished row after `output`: from its last line feed, or,
+// once too long, from its last carriage return, where a redraw may start
+// again; nothing when neither is near.
+void KeepRow(TerminalLine& t, std::string_view output)
+{
+    const std::size_t feed = output.rfind('\n');
+    if (feed != std::string_view::npos) {
+        t.row.clear();
+        output.remove_prefix(feed + 1);
+    }
+    t.row += output;
+    if (t.row.size() > kRowKept) {
+        const std::size_t cr = t.row.rfind('\r');
+        t.row.erase(0, cr == std::string::npos ? t.row.size() : cr);
+    }
+}
+
+}  // namespace
+
 std::string ShowOutput(TerminalLine& t, std::string_view output)
 {
     std::string out = Hide(t);
+    KeepRow(t, output);
     out += output;
     t.output = ColumnAfter(t.output, output, t.width);
     return out + ShowLine(t);
@@ -87,6 +112,7 @@ std::string EndLine(TerminalLine& t, std::string_view ending)
         t.output.column = (t.start + t.shown.cells.size()) % t.width;
     t.output = ColumnAfter(t.output, ending, t.width);
     Forget(t);
+    t.row.clear();
     return out;
 }
 
@@ -122,4 +148,28 @@ std::string Resize(TerminalLine& t, std::size_t width)
 std::string RestoreCursor(const TerminalLine& t)
 {
     return t.overwriteShown ? kOwnCursor : "";
+}
+
+std::string LineEnd(TerminalLine& t)
+{
+    if (!t.shown.cells.empty())
+        return EndLine(t, "\r\n");
+    if (t.output.column == 0)
+        return {};
+    t.output.column = 0;
+    t.row.clear();
+    return "\r\n";
+}
+
+std::string DrawAgain(TerminalLine& t, std::size_t width)
+{
+    Forget(t);
+    if (width >= 2)
+        t.width = width;
+    // Whatever another left after the cursor goes; the cursor's own shape
+    // is the terminal's until the line sets it.
+    std::string out = "\r\x1b[J" + t.row;
+    t.output = ColumnAfter({}, t.row, t.width);
+    t.overwriteShown = false;
+    return out + ShowLine(t);
 }

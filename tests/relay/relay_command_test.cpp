@@ -102,22 +102,23 @@ TEST(RelayEnd, OutputGoingAwayMidRunEndsTheProgramEvenOneThatIgnoresTheHangUp)
     struct Case {
         std::string script;
         harness::StdoutSink sink;
-        int code;
+        int signal;
     };
     const std::string writes = "while :; do echo 0123456789abcdef; done";
     const Case cases[] = {
-        {writes, harness::StdoutSink::Captured, 128 + SIGHUP},
-        {writes, harness::StdoutSink::PipeWithoutReader, 128 + SIGHUP},
+        {writes, harness::StdoutSink::Captured, SIGHUP},
+        {writes, harness::StdoutSink::PipeWithoutReader, SIGHUP},
         // Killed once the grace has passed.
-        {"trap '' HUP; " + writes, harness::StdoutSink::Captured, 128 + SIGKILL},
+        {"trap '' HUP; " + writes, harness::StdoutSink::Captured, SIGKILL},
     };
     for (const Case& c : cases) {
         harness::RunOptions options;
         options.stdoutSink = c.sink;
         options.stdoutCap = 64 * 1024;
         const harness::RunResult p = harness::RunProgram(Shell(c.script), "", options);
-        EXPECT_EQ(p.exitCode, c.code) << c.script << "\n" << harness::DescribeEnd(p);
-        EXPECT_FALSE(p.timedOut) << c.script;
+        EXPECT_EQ(Ending(p), BySignal(c.signal)) << c.script << "\n" << harness::DescribeEnd(p);
+        // A reader that went away is no failure to speak of.
+        EXPECT_EQ(p.err, "") << c.script;
     }
 }
 
@@ -143,7 +144,7 @@ TEST(RelayEnd, ASecondSigtermEndsAProgramThatSurvivedTheFirstAtOnce)
     kill(t.relay, SIGTERM);
     ASSERT_TRUE(t.Shows("caught")) << t.screen;
     kill(t.relay, SIGTERM);
-    EXPECT_EQ(t.ExitCode(), 128 + SIGKILL);
+    EXPECT_EQ(t.Ended(), BySignal(SIGKILL));
     // Not the grace's end, which would give the same code.
     EXPECT_LT(Clock::now() - first, kGrace);
     EXPECT_TRUE(t.Restored());
@@ -155,7 +156,7 @@ TEST(RelayEnd, AProgramThatIgnoresThePassedOnSignalIsKilledAfterTheGrace)
     ASSERT_TRUE(t.Shows("ready")) << t.screen;
     auto first = Clock::now();
     kill(t.relay, SIGTERM);
-    EXPECT_EQ(t.ExitCode(), 128 + SIGKILL);
+    EXPECT_EQ(t.Ended(), BySignal(SIGKILL));
     EXPECT_GE(Clock::now() - first, kGrace);
     EXPECT_TRUE(t.Restored());
 }
