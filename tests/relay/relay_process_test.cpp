@@ -105,10 +105,10 @@ struct UnreadRelay {
         close(unread);
     }
 
-    // How it ended, or "still running" once the patience has passed.
-    std::string Ended()
+    // How it ended, or "still running" once `patience` has passed.
+    std::string Ended(std::chrono::milliseconds patience)
     {
-        const auto until = Clock::now() + kPatience;
+        const auto until = Clock::now() + patience;
         int status = 0;
         while (waitpid(pid, &status, WNOHANG) != pid) {
             if (Clock::now() > until)
@@ -151,7 +151,8 @@ TEST(RelayEnd, ASignalEndsTheRelayWhateverItsOutputDoes)
             // A second signal sent while the first waits would be one.
             std::this_thread::sleep_for(kSoon);
         }
-        EXPECT_EQ(relay.Ended(), c.end) << c.script << " " << c.signals.size();
+        // Patience enough for a loaded machine, short of the test's.
+        EXPECT_EQ(relay.Ended(std::chrono::seconds(10)), c.end) << c.script << " " << c.signals.size();
         if (c.signals.size() > 1) {
             EXPECT_LT(Clock::now() - first, kGrace) << c.script;
         }
@@ -209,8 +210,7 @@ TEST(RelayOnTerminal, CtrlCEndsTheRelayBySigintWithItsEchoShownLast)
     ASSERT_TRUE(flooded.Shows("y\r\ny\r\n")) << flooded.screen;
     flooded.Type("\x03");
     EXPECT_EQ(flooded.Ended(), BySignal(SIGINT));
-    const std::string last = LastRow(flooded.screen);
-    EXPECT_EQ(last.substr(last.size() - 2), "^C") << flooded.screen.substr(flooded.screen.size() - 40);
+    EXPECT_TRUE(LastRow(flooded.screen).ends_with("^C")) << flooded.screen.substr(flooded.screen.size() - 40);
     EXPECT_TRUE(flooded.Restored());
 }
 
@@ -221,7 +221,7 @@ TEST(RelayOnTerminal, AnyOtherEndLeavesTheCursorAtTheStartOfALine)
     ASSERT_TRUE(caught.Shows("ready")) << caught.screen;
     caught.Type("\x03");
     EXPECT_EQ(caught.Ended(), "exit 3");
-    EXPECT_EQ(caught.screen.substr(caught.screen.size() - 4), "^C\r\n") << caught.screen;
+    EXPECT_TRUE(caught.screen.ends_with("^C\r\n")) << caught.screen;
 
     // A program killed while a line is typed.
     Terminal killed(Shell("echo \"program $$.\"; exec sleep 100"));
@@ -232,7 +232,7 @@ TEST(RelayOnTerminal, AnyOtherEndLeavesTheCursorAtTheStartOfALine)
     ASSERT_GT(program, 0);
     kill(program, SIGKILL);
     EXPECT_EQ(killed.Ended(), BySignal(SIGKILL));
-    EXPECT_EQ(killed.screen.substr(killed.screen.size() - 4), "12\r\n") << killed.screen;
+    EXPECT_TRUE(killed.screen.ends_with("12\r\n")) << killed.screen;
     EXPECT_TRUE(killed.Restored());
 }
 
