@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "cp866.h"
+
 namespace {
 
 // xterm's cursor shapes: a block while overwriting, as a console window's
 // cursor grows then, and the terminal's own shape again after.
 constexpr const char* kBlockCursor = "\x1b[2 q";
 constexpr const char* kOwnCursor = "\x1b[0 q";
-
-// An unfinished row longer than this is not kept whole for a redraw.
-constexpr std::size_t kRowKept = 4096;
 
 std::string CursorShape(TerminalLine& t)
 {
@@ -71,32 +70,12 @@ std::string ShowLine(TerminalLine& t)
     return out + CursorShape(t);
 }
 
-namespace {
-
-// The output's unfinished row after `output`: from its last line feed, or,
-// once too long, from its last carriage return, where a redraw may start
-// again; nothing when neither is near.
-void KeepRow(TerminalLine& t, std::string_view output)
-{
-    const std::size_t feed = output.rfind('\n');
-    if (feed != std::string_view::npos) {
-        t.row.clear();
-        output.remove_prefix(feed + 1);
-    }
-    t.row += output;
-    if (t.row.size() > kRowKept) {
-        const std::size_t cr = t.row.rfind('\r');
-        t.row.erase(0, cr == std::string::npos ? t.row.size() : cr);
-    }
-}
-
-}  // namespace
-
 std::string ShowOutput(TerminalLine& t, std::string_view output)
 {
     std::string out = Hide(t);
-    KeepRow(t, output);
     out += output;
+    const std::size_t feed = output.rfind('\n');
+    t.lead = feed == std::string_view::npos ? t.lead + std::string(output) : std::string(output.substr(feed + 1));
     t.output = ColumnAfter(t.output, output, t.width);
     return out + ShowLine(t);
 }
@@ -111,8 +90,10 @@ std::string EndLine(TerminalLine& t, std::string_view ending)
     if (!t.shown.cells.empty())
         t.output.column = (t.start + t.shown.cells.size()) % t.width;
     t.output = ColumnAfter(t.output, ending, t.width);
+    const std::size_t feed = ending.rfind('\n');
+    t.lead = feed == std::string_view::npos ? t.lead + Cp866ToUtf8(t.shown.cells) + std::string(ending)
+                                            : std::string(ending.substr(feed + 1));
     Forget(t);
-    t.row.clear();
     return out;
 }
 
@@ -157,7 +138,7 @@ std::string LineEnd(TerminalLine& t)
     if (t.output.column == 0)
         return {};
     t.output.column = 0;
-    t.row.clear();
+    t.lead.clear();
     return "\r\n";
 }
 
@@ -168,8 +149,8 @@ std::string DrawAgain(TerminalLine& t, std::size_t width)
         t.width = width;
     // Whatever another left after the cursor goes; the cursor's own shape
     // is the terminal's until the line sets it.
-    std::string out = "\r\x1b[J" + t.row;
-    t.output = ColumnAfter({}, t.row, t.width);
+    std::string out = "\r\x1b[J" + t.lead;
+    t.output = ColumnAfter({}, t.lead, t.width);
     t.overwriteShown = false;
     return out + ShowLine(t);
 }

@@ -21,7 +21,7 @@ struct TerminalLine {
     std::size_t width = 80;
     bool overwriteShown = false;      // the cursor is a block, as in overwrite mode
     std::vector<std::size_t> cellOf;  // of the line shown: each character's first cell, then the end
-    std::string row;                  // the output written since its row began, to draw it again
+    std::string lead;                 // the output since its last line feed: the line's first row before it
 };
 
 // Draws the line as it now stands.
