@@ -34,61 +34,69 @@ inline bool IsNegative(const Fixed& a)
     return (a.high >> 63) != 0;
 }
 
-inline Fixed operator+(const Fixed& a, const Fixed& b)
-{
-    const std::uint64_t low = a.low + b.low;
-    return {a.high + b.high + (low < a.low ? 1 : 0), low};
-}
-
-inline Fixed operator-(const Fixed& a)
-{
-    return {~a.high + (a.low == 0 ? 1 : 0), 0 - a.low};
-}
-
-inline Fixed operator-(const Fixed& a, const Fixed& b)
-{
-    return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
-}
-
 namespace fixed_detail {
 
-// w1 + 2^64 w2 + 2^128 w3 += p.low + 2^64 p.high.
-inline void AddAt(std::uint64_t& w1, std::uint64_t& w2, std::uint64_t& w3, multiword::Product p)
+// The two words as one integer and back: the sums below are 128-bit sums,
+// whose carries the compilers make add-with-carry instructions instead of
+// branches on the carry bits, which a predictor cannot learn.
+inline Uint128 Whole(const Fixed& a)
 {
-    w1 += p.low;
-    const std::uint64_t carry = w1 < p.low ? 1 : 0;
-    const std::uint64_t sum = w2 + p.high;
-    std::uint64_t out = sum < p.high ? 1 : 0;
-    w2 = sum + carry;
-    out += w2 < carry ? 1 : 0;
-    w3 += out;
+    return (Uint128{a.high} << 64) | a.low;
+}
+
+inline Fixed FromWhole(Uint128 a)
+{
+    return {static_cast<std::uint64_t>(a >> 64), static_cast<std::uint64_t>(a)};
+}
+
+inline Uint128 Full(std::uint64_t a, std::uint64_t b)
+{
+    return Uint128{a} * b;
 }
 
 }  // namespace fixed_detail
 
+inline Fixed operator+(const Fixed& a, const Fixed& b)
+{
+    return fixed_detail::FromWhole(fixed_detail::Whole(a) + fixed_detail::Whole(b));
+}
+
+inline Fixed operator-(const Fixed& a)
+{
+    return fixed_detail::FromWhole(0 - fixed_detail::Whole(a));
+}
+
+inline Fixed operator-(const Fixed& a, const Fixed& b)
+{
+    return fixed_detail::FromWhole(fixed_detail::Whole(a) - fixed_detail::Whole(b));
+}
+
 // The 256-bit product of the words taken unsigned, less 2^128 times each
 // factor whose partner is negative (the two's-complement correction), then
-// shifted down by 124: the floor of the exact product on the grid.
+// shifted down by 124: the floor of the exact product on the grid. The
+// middle sum, below 3 2^64, and the top one, the product's upper half and
+// so below 2^128 before the correction, which is modulo 2^128, are exact.
 inline Fixed operator*(const Fixed& a, const Fixed& b)
 {
-    using multiword::Multiply64;
-    const multiword::Product ll = Multiply64(a.low, b.low);
-    const multiword::Product hh = Multiply64(a.high, b.high);
-    std::uint64_t w1 = ll.high, w2 = hh.low, w3 = hh.high;
-    fixed_detail::AddAt(w1, w2, w3, Multiply64(a.high, b.low));
-    fixed_detail::AddAt(w1, w2, w3, Multiply64(a.low, b.high));
+    using fixed_detail::Full;
+    using fixed_detail::Whole;
+    const Uint128 ll = Full(a.low, b.low), hl = Full(a.high, b.low);
+    const Uint128 lh = Full(a.low, b.high), hh = Full(a.high, b.high);
+    const Uint128 middle = (ll >> 64) + static_cast<std::uint64_t>(hl) + static_cast<std::uint64_t>(lh);
     const std::uint64_t a_negative = 0 - (a.high >> 63), b_negative = 0 - (b.high >> 63);
-    const Fixed correction = Fixed{b.high & a_negative, b.low & a_negative} +
-                             Fixed{a.high & b_negative, a.low & b_negative};
-    const Fixed top = Fixed{w3, w2} - correction;
-    return {(top.high << 4) | (top.low >> 60), (top.low << 4) | (w1 >> 60)};
+    const Uint128 correction = Whole({b.high & a_negative, b.low & a_negative}) +
+                               Whole({a.high & b_negative, a.low & b_negative});
+    const Uint128 top = hh + (hl >> 64) + (lh >> 64) + (middle >> 64) - correction;
+    return fixed_detail::FromWhole((top << 4) | (static_cast<std::uint64_t>(middle) >> 60));
 }
 
 // c[0] + t (c[1] + t (c[2] + ...)) over a generated table. With |t| <= 5/8
 // each step adds less than 2^-124 of its own, and the error carried in is
 // scaled by |t|: the sum errs by less than 3 (2^-124 + the error of a
 // coefficient), beyond what the error of t brings.
-inline Fixed Horner(const std::uint64_t (*c)[2], int count, const Fixed& t)
+// The count is the table's, so that the loop unrolls.
+template <int count>
+inline Fixed Horner(const std::uint64_t (&c)[count][2], const Fixed& t)
 {
     Fixed sum = FixedAt(c[count - 1]);
     for (int i = count - 2; i >= 0; --i)

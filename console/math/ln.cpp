@@ -62,7 +62,7 @@ Split LnValue(Extended x)
     const multiword::Product p = multiword::Multiply64(m, kLnInverse[j - kLnFirstPoint]);
     const Fixed r = Fixed{(p.high << scale) | (p.low >> (64 - scale)), p.low << scale} -
                     Fixed{std::uint64_t{1} << 60, 0};
-    const Fixed q = r * Horner(kLnSeries, kLnSeriesCount, r);
+    const Fixed q = r * Horner(kLnSeries, r);
     if (k == 0 && j == 128) {
         const Wide head = WideFromFixed(r);
         return {head, head * WideFromFixed(q)};

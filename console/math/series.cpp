@@ -30,7 +30,7 @@ const Constants& Constant()
 Split SinOfReduced(const Wide& r, const Fixed& fixed)
 {
     const Fixed z = fixed * fixed;
-    return {r, r * WideFromFixed(z * Horner(kSinSeries, kSinSeriesCount, z))};
+    return {r, r * WideFromFixed(z * Horner(kSinSeries, z))};
 }
 
 // cos r = 1 + C(z), C(z) = z (-1/2 + z/24 - ... + z^13/28!). The terms left
@@ -39,5 +39,5 @@ Split SinOfReduced(const Wide& r, const Fixed& fixed)
 Split CosOfReduced(const Fixed& fixed)
 {
     const Fixed z = fixed * fixed;
-    return {WideFromInt(1), WideFromFixed(z * Horner(kCosSeries, kCosSeriesCount, z))};
+    return {WideFromInt(1), WideFromFixed(z * Horner(kCosSeries, z))};
 }

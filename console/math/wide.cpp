@@ -16,8 +16,6 @@ namespace {
 
 using multiword::AddTo;
 using multiword::LeadingZeros;
-using multiword::Multiply64;
-using multiword::Product;
 using multiword::ShiftLeft;
 using multiword::ShiftRightJam;
 using multiword::SubtractFrom;
@@ -35,18 +33,30 @@ bool MagnitudeLess(const Wide& a, const Wide& b)
     return a.low < b.low;
 }
 
+// The 128 bits of a significand as one integer.
+Uint128 Whole(std::uint64_t high, std::uint64_t low)
+{
+    return (Uint128{high} << 64) | low;
+}
+
+// high:low with its top bit set, which has the weight 2^exponent, and
+// `guard` the 64 bits below them. Rounds to nearest, ties to even: the
+// step up is one 128-bit sum, and a carry out of it (all ones rounded up)
+// the next power of two.
+Wide Round128(bool sign, int exponent, std::uint64_t high, std::uint64_t low, std::uint64_t guard)
+{
+    const unsigned up = (guard > kTop) | ((guard == kTop) & static_cast<unsigned>(low));
+    const Uint128 rounded = Whole(high, low) + up;
+    const bool carried = rounded == 0;
+    return Wide{sign, exponent + carried, carried ? kTop : static_cast<std::uint64_t>(rounded >> 64),
+                static_cast<std::uint64_t>(rounded)};
+}
+
 // m[0] has its top bit set, which has the weight 2^exponent; m[2] holds the
-// guard bits. Rounds to nearest, ties to even.
+// guard bits.
 Wide Round192(bool sign, int exponent, const std::uint64_t* m)
 {
-    Wide r{sign, exponent, m[0], m[1]};
-    if (m[2] > kTop || (m[2] == kTop && (r.low & 1) != 0)) {
-        if (++r.low == 0 && ++r.high == 0) {
-            r.high = kTop;
-            ++r.exponent;
-        }
-    }
-    return r;
+    return Round128(sign, exponent, m[0], m[1], m[2]);
 }
 
 // As Round192, for any m: zero, or normalized first.
@@ -146,6 +156,36 @@ Wide operator-(Wide a)
     return a;
 }
 
+// m:guard shifted right by d, the bits shifted out below the guard word
+// ORed into its lowest bit.
+void ShiftRightJam192(Uint128& m, std::uint64_t& guard, long d)
+{
+    if (d <= 0)
+        return;
+    if (d >= 192) {
+        guard = (m | guard) != 0;
+        m = 0;
+        return;
+    }
+    const int n = static_cast<int>(d);
+    bool lost;
+    if (n < 64) {
+        lost = (guard << (64 - n)) != 0;
+        guard = (guard >> n) | static_cast<std::uint64_t>(m << (64 - n));
+        m >>= n;
+    } else if (n < 128) {
+        // guard takes bits n - 64 .. n - 1 of m, nothing of its own.
+        lost = guard != 0 || (n > 64 && (m << (192 - n)) != 0);
+        guard = static_cast<std::uint64_t>(m >> (n - 64));
+        m >>= n;
+    } else {
+        lost = guard != 0 || (m << (192 - n)) != 0;
+        guard = static_cast<std::uint64_t>(m >> (n - 64));
+        m = 0;
+    }
+    guard |= lost;
+}
+
 Wide operator+(Wide a, Wide b)
 {
     if (IsZero(a))
@@ -154,20 +194,30 @@ Wide operator+(Wide a, Wide b)
         return a;
     if (MagnitudeLess(a, b))
         std::swap(a, b);
-    std::uint64_t x[3] = {a.high, a.low, 0};
-    std::uint64_t y[3] = {b.high, b.low, 0};
-    ShiftRightJam(y, 3, static_cast<long>(a.exponent) - b.exponent);
-    int exponent = a.exponent;
+    // The 192 bits of the exact sum, b's below a's: a's 128 and a guard
+    // word, which for a holds nothing, in 128-bit sums.
+    const Uint128 x = Whole(a.high, a.low);
+    Uint128 y = Whole(b.high, b.low);
+    std::uint64_t guard = 0;
+    ShiftRightJam192(y, guard, static_cast<long>(a.exponent) - b.exponent);
     if (a.sign == b.sign) {
-        if (AddTo(x, y, 3)) {
-            ShiftRightJam(x, 3, 1);
-            x[0] |= kTop;
-            ++exponent;
+        const Uint128 sum = x + y;
+        if (sum < x) {
+            // A carry out: one bit down, the carry as the new top bit.
+            const std::uint64_t jam = guard & 1;
+            guard = (guard >> 1) | (static_cast<std::uint64_t>(sum) << 63) | jam;
+            const Uint128 top = (sum >> 1) | (Uint128{kTop} << 64);
+            return Round128(a.sign, a.exponent + 1, static_cast<std::uint64_t>(top >> 64),
+                            static_cast<std::uint64_t>(top), guard);
         }
-        return Round192(a.sign, exponent, x);
+        return Round128(a.sign, a.exponent, static_cast<std::uint64_t>(sum >> 64), static_cast<std::uint64_t>(sum),
+                        guard);
     }
-    SubtractFrom(x, y, 3);
-    return Normalized192(a.sign, exponent, x);
+    // x less y over 192 bits: a guard word of b's borrows from x.
+    const Uint128 difference = x - y - (guard != 0);
+    std::uint64_t m[3] = {static_cast<std::uint64_t>(difference >> 64), static_cast<std::uint64_t>(difference),
+                          0 - guard};
+    return Normalized192(a.sign, a.exponent, m);
 }
 
 Wide operator*(Wide a, Wide b)
@@ -175,21 +225,24 @@ Wide operator*(Wide a, Wide b)
     bool sign = a.sign != b.sign;
     if (IsZero(a) || IsZero(b))
         return Wide{sign, 0, 0, 0};
-    Product hh = Multiply64(a.high, b.high), hl = Multiply64(a.high, b.low);
-    Product lh = Multiply64(a.low, b.high), ll = Multiply64(a.low, b.low);
-    // A product of two 128-bit numbers has at most 256 bits: no carry out.
-    std::uint64_t p[4] = {hh.high, hh.low, ll.high, ll.low};
-    const std::uint64_t first_cross[4] = {0, hl.high, hl.low, 0};
-    const std::uint64_t second_cross[4] = {0, lh.high, lh.low, 0};
-    AddTo(p, first_cross, 4);
-    AddTo(p, second_cross, 4);
+    const Uint128 hh = Uint128{a.high} * b.high, hl = Uint128{a.high} * b.low;
+    const Uint128 lh = Uint128{a.low} * b.high, ll = Uint128{a.low} * b.low;
+    // The 256-bit product as top:middle:last, in 128-bit sums: the middle
+    // one is below 3 2^64, and the top one, the product's upper half, below
+    // 2^128, since a product of two 128-bit numbers has at most 256 bits.
+    const Uint128 middle = (ll >> 64) + static_cast<std::uint64_t>(hl) + static_cast<std::uint64_t>(lh);
+    Uint128 top = hh + (hl >> 64) + (lh >> 64) + (middle >> 64);
+    std::uint64_t guard = static_cast<std::uint64_t>(middle);
+    std::uint64_t last = static_cast<std::uint64_t>(ll);
     int exponent = a.exponent + b.exponent + 1;
-    if ((p[0] & kTop) == 0) {
-        ShiftLeft(p, 4, 1);
+    if ((top >> 127) == 0) {
+        top = (top << 1) | (guard >> 63);
+        guard = (guard << 1) | (last >> 63);
+        last <<= 1;
         --exponent;
     }
-    std::uint64_t m[3] = {p[0], p[1], p[2] | (p[3] != 0 ? 1 : 0)};
-    return Round192(sign, exponent, m);
+    return Round128(sign, exponent, static_cast<std::uint64_t>(top >> 64), static_cast<std::uint64_t>(top),
+                    guard | (last != 0 ? 1 : 0));
 }
 
 Wide Scaled(Wide a, int power)
