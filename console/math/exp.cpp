@@ -14,7 +14,9 @@
 // - The series: the terms left out sum to less than 1.01 r^11/11! <
 //   2^-108; the rest of e^r's evaluation (the error of r, Horner's rule
 //   (fixed.h) and two products, with every coefficient at most 1/2) adds
-//   less than 2^-122.
+//   less than 2^-122 in fixed point, and the levels of Horner's rule in a
+//   word (kExpWordLevels on, below 1/7! < 2^-12 = 2^(63 - kExpWordPoint))
+//   less than 11 2^-75 |r|^5 r^2 < 2^-124.2 more.
 // - e^r >= 0.994; times 2^(j/64), at most 2 and within 2^-125, and cut once
 //   more, F lies within 2^-107 of the true value, relatively. The scaling
 //   by 2^(n >> 6) is exact, and the one rounding, with the test that it is
@@ -26,6 +28,9 @@
 #include "xmath_tables.h"
 
 namespace {
+
+constexpr int kExpWordLevels = 5;
+constexpr int kExpWordPoint = 75;
 
 // The integer nearest to 64 x / ln 2 for a finite |x| < 2^14, from x's
 // significand m and the power q with x = +-m 2^q, a half rounding up.
@@ -69,7 +74,7 @@ Split ExpValue(Extended x)
     const Fixed n_ln2_over_64 = TimesCut(magnitude, kLn2Over64);
     const Fixed r = FixedModulo(x.sign, x.significand, q) - (n < 0 ? -n_ln2_over_64 : n_ln2_over_64);
     const Fixed one{std::uint64_t{1} << 60, 0};
-    const Fixed er = one + r + (r * r) * Horner(kExpSeries, r);
+    const Fixed er = one + r + (r * r) * Horner<kExpWordLevels, kExpWordPoint>(kExpSeries, r);
     const Fixed f = FixedAt(kExpPowers[n & 63]) * er;
     return {Scaled(WideFromFixed(f), static_cast<int>(n >> 6)), Wide{}};
 }

@@ -90,16 +90,37 @@ inline Fixed operator*(const Fixed& a, const Fixed& b)
     return fixed_detail::FromWhole((top << 4) | (static_cast<std::uint64_t>(middle) >> 60));
 }
 
-// c[0] + t (c[1] + t (c[2] + ...)) over a generated table. With |t| <= 5/8
-// each step adds less than 2^-124 of its own, and the error carried in is
-// scaled by |t|: the sum errs by less than 3 (2^-124 + the error of a
-// coefficient), beyond what the error of t brings.
-// The count is the table's, so that the loop unrolls.
-template <int count>
+// c[0] + t (c[1] + t (c[2] + ...)) over a generated table, for |t| <= 5/8:
+// the levels from `fine` on in one signed word on the grid of 2^-point,
+// where the terms are small enough, the rest in fixed point.
+// - In fixed point each step adds less than 2^-124 of its own, and the
+//   error carried in is scaled by |t|: those levels err by less than
+//   3 (2^-124 + the error of a coefficient), beyond what the error of t
+//   brings, and what the word carries in, scaled by |t|^fine.
+// - In the word, whose partial sums must stay below 2^(63 - point) in
+//   magnitude, each coefficient is cut to the grid (2^-point, with its own
+//   error of 2^-125), t to 63 bits (2^-63, which times a partial sum is
+//   below 2^-point), and each product cut to the grid (2^-point): each
+//   level adds less than 4 2^-point, and with the error carried in scaled
+//   by |t| the word ends within 4 2^-point / (1 - |t|) < 11 2^-point.
+//   Each function's file shows that this, scaled by |t|^fine and by what
+//   multiplies the sum there, stays below its share of the bound.
+// The count is the table's, so that the loops unroll.
+template <int fine, int point, int count>
 inline Fixed Horner(const std::uint64_t (&c)[count][2], const Fixed& t)
 {
-    Fixed sum = FixedAt(c[count - 1]);
-    for (int i = count - 2; i >= 0; --i)
+    static_assert(fine >= 1 && fine < count && point >= 63 && point <= 124);
+    using fixed_detail::Whole;
+    // A coefficient and t on the word's grids, cut toward minus infinity.
+    const auto word = [&](int i) {
+        return static_cast<std::int64_t>(static_cast<Int128>(Whole(FixedAt(c[i]))) >> (124 - point));
+    };
+    const auto t_word = static_cast<std::int64_t>(static_cast<Int128>(Whole(t)) >> 61);
+    std::int64_t high = word(count - 1);
+    for (int i = count - 2; i >= fine; --i)
+        high = word(i) + static_cast<std::int64_t>((Int128{t_word} * high) >> 63);
+    Fixed sum = fixed_detail::FromWhole(static_cast<Uint128>(Int128{high} << (124 - point)));
+    for (int i = fine - 1; i >= 0; --i)
         sum = FixedAt(c[i]) + t * sum;
     return sum;
 }

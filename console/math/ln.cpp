@@ -25,6 +25,13 @@
 #include "xmath.h"
 #include "xmath_tables.h"
 
+namespace {
+
+constexpr int kLnWordLevels = 7;
+constexpr int kLnWordPoint = 66;
+
+}  // namespace
+
 Extended Ln(Extended x)
 {
     static constexpr SpecialResults kSpecial = {[](Extended) {
@@ -62,7 +69,7 @@ Split LnValue(Extended x)
     const multiword::Product p = multiword::Multiply64(m, kLnInverse[j - kLnFirstPoint]);
     const Fixed r = Fixed{(p.high << scale) | (p.low >> (64 - scale)), p.low << scale} -
                     Fixed{std::uint64_t{1} << 60, 0};
-    const Fixed q = r * Horner(kLnSeries, r);
+    const Fixed q = r * Horner<kLnWordLevels, kLnWordPoint>(kLnSeries, r);
     if (k == 0 && j == 128) {
         const Wide head = WideFromFixed(r);
         return {head, head * WideFromFixed(q)};

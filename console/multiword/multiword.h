@@ -8,10 +8,11 @@
 #include <bit>
 #include <cstdint>
 
-// Two words as one integer. Not standard C++, but GCC and Clang, the
+// Two words as one integer, unsigned and signed. Not standard C++, but GCC and Clang, the
 // compilers we build with, have it on every target we build for (x86-64,
 // aarch64, wasm32); the pedantic warning about it is switched off here.
 __extension__ typedef unsigned __int128 Uint128;
+__extension__ typedef __int128 Int128;
 
 namespace multiword {
 
