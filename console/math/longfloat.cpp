@@ -1,5 +1,6 @@
 #include "longfloat.h"
 
+#include <bit>
 #include <cassert>
 #include <utility>
 
@@ -13,23 +14,25 @@ namespace {
 constexpr int kScratchWords = 2 * kLongMostWords + 2;
 
 // z[0..count) normalized, its top bit (the bit 64 count - 1) having the
-// weight 2^top, truncated to `words` words.
+// weight 2^top, truncated to `words` words: the words from the first
+// nonzero one shifted up by its leading zeros, zeros past the end.
 LongFloat Packed(bool sign, const std::uint64_t* z, int count, long top, int words)
 {
     LongFloat r;
     r.words = words;
     r.sign = sign;
-    std::uint64_t scratch[kScratchWords] = {};
-    for (int i = 0; i < count && i < kScratchWords; ++i)
-        scratch[i] = z[i];
-    const int n = count < kScratchWords ? count : kScratchWords;
-    const int zeros = multiword::LeadingZeros(scratch, n);
-    if (zeros == 64 * n)
+    int first = 0;
+    while (first < count && z[first] == 0)
+        ++first;
+    if (first == count)
         return r;
-    multiword::ShiftLeft(scratch, n, zeros);
-    for (int i = 0; i < words; ++i)
-        r.m[i] = i < n ? scratch[i] : 0;
-    r.exponent = top - zeros;
+    const int shift = std::countl_zero(z[first]);
+    const auto at = [&](int i) { return i < count ? z[i] : 0; };
+    for (int i = 0; i < words; ++i) {
+        const std::uint64_t word = at(first + i);
+        r.m[i] = shift == 0 ? word : (word << shift) | (at(first + i + 1) >> (64 - shift));
+    }
+    r.exponent = top - 64L * first - shift;
     return r;
 }
 
@@ -72,13 +75,18 @@ LongFloat LongFromFraction(const std::uint64_t* z, int count, int first, int las
 {
     std::uint64_t part[kScratchWords] = {};
     const int n = count < kScratchWords ? count : kScratchWords;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         part[i] = z[i];
-        for (int b = 0; b < 64; ++b) {
-            const int position = 64 * i + b;
-            if (position < first || (last > 0 && position >= last))
-                part[i] &= ~(std::uint64_t{1} << (63 - b));
-        }
+    // The fraction's bit b (from 0 at 2^-1) is the integer's bit 64 n - 1 - b:
+    // those before `first` and from `last` on are cleared.
+    multiword::ClearFrom(part, n, 64 * n - first);
+    if (last > 0 && last < 64 * n) {
+        std::uint64_t kept[kScratchWords] = {};
+        for (int i = 0; i < n; ++i)
+            kept[i] = part[i];
+        multiword::ClearFrom(part, n, 64 * n - last);
+        multiword::SubtractFrom(kept, part, n);
+        return Packed(false, kept, n, -1, words);
     }
     return Packed(false, part, n, -1, words);
 }
@@ -150,6 +158,25 @@ LongFloat operator/(const LongFloat& a, const LongFloat& b)
     std::uint64_t quotient[kLongMostWords + 2];
     multiword::Divide(dividend, 2 * n + 2, b.m, n, quotient);
     return Packed(a.sign != b.sign, quotient, n + 2, 63 + a.exponent - b.exponent, n);
+}
+
+LongFloat operator/(const LongFloat& a, std::uint64_t d)
+{
+    assert(d != 0);
+    const int n = a.words;
+    if (IsZero(a))
+        return a;
+    // floor(A 2^64 / d) in n + 1 words, a word at a time: at least 64 n
+    // significant bits, since A >= 2^(64 n - 1) and d < 2^64, of which the
+    // first 64 n are kept, truncated as the long division truncates.
+    std::uint64_t quotient[kLongMostWords + 1];
+    Uint128 rest = 0;
+    for (int i = 0; i <= n; ++i) {
+        const Uint128 part = (rest << 64) | (i < n ? a.m[i] : 0);
+        quotient[i] = static_cast<std::uint64_t>(part / d);
+        rest = part % d;
+    }
+    return Packed(a.sign, quotient, n + 1, a.exponent, n);
 }
 
 LongFloat Scaled(LongFloat a, long power)

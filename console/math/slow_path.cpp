@@ -28,15 +28,29 @@ namespace {
     return extended_parts::Unpack(x).kind == extended_parts::Kind::kFinite;
 }
 
-// ln 2 and pi/2 to the P bits of `words`.
-LongFloat Ln2(int words)
-{
-    return LongFromFraction(kLn2, kConstantWords, 0, 0, words);
-}
+// The constants at the P bits of `words`, each built once per precision:
+// ln 2, its head of P - 16 bits and the rest (ExpAt), and pi/2.
+struct SlowConstants {
+    LongFloat ln2;
+    LongFloat ln2_head;
+    LongFloat ln2_tail;
+    LongFloat half_pi;
+};
 
-LongFloat HalfPi(int words)
+const SlowConstants& ConstantsAt(int words)
 {
-    return Scaled(LongFromFraction(kPiOverFour, kConstantWords, 0, 0, words), 1);
+    static SlowConstants at[kLongMostWords + 1];
+    static bool made[kLongMostWords + 1] = {};
+    SlowConstants& c = at[words];
+    if (!made[words]) {
+        const int bits = 64 * words;
+        c.ln2 = LongFromFraction(kLn2, kConstantWords, 0, 0, words);
+        c.ln2_head = LongFromFraction(kLn2, kConstantWords, 0, bits - 16, words);
+        c.ln2_tail = LongFromFraction(kLn2, kConstantWords, bits - 16, 0, words);
+        c.half_pi = Scaled(LongFromFraction(kPiOverFour, kConstantWords, 0, 0, words), 1);
+        made[words] = true;
+    }
+    return c;
 }
 
 // A term is small enough to stop at once it falls below 2^-(P+8) of `of`.
@@ -54,7 +68,7 @@ LongFloat ExpOfReduced(const LongFloat& r)
     LongFloat term = r;
     for (int k = 2; !Negligible(term, sum); ++k) {
         sum = sum + term;
-        term = term * r / LongFromInt(k, words);
+        term = term * r / static_cast<std::uint64_t>(k);
     }
     return sum;
 }
@@ -68,7 +82,7 @@ LongFloat TrigSeries(const LongFloat& r, const LongFloat& first, int k)
     LongFloat sum = first;
     LongFloat term = first;
     for (++k;; k += 2) {
-        term = -(term * r2 / LongFromInt(k * (k + 1), r.words));
+        term = -(term * r2 / static_cast<std::uint64_t>(k * (k + 1)));
         if (Negligible(term, sum))
             return sum;
         sum = sum + term;
@@ -89,7 +103,7 @@ LongFloat TrigAt(Extended x, int words, bool cosine)
         const int reduction = words + 5;
         std::uint64_t product[kReductionMostWords + 1];
         HalfPiFraction f = TimesTwoOverPi(x, reduction, product);
-        r = LongFromInteger(product, reduction + 1, -f.point, words) * HalfPi(words);
+        r = LongFromInteger(product, reduction + 1, -f.point, words) * ConstantsAt(words).half_pi;
         r.sign = f.negative;
         quadrant = f.quadrant;
     }
@@ -136,13 +150,11 @@ LongFloat CosAt(Extended x, int words)
 LongFloat ExpAt(Extended x, int words)
 {
     assert(Finite(x) && x.exponent < Extended::kBias + 14 && words <= kLongMostWords);
-    const int bits = 64 * words;
+    const SlowConstants& c = ConstantsAt(words);
     const LongFloat w = LongFromExtended(x, words);
-    const std::int64_t n = NearestInt(w / Ln2(words));
+    const std::int64_t n = NearestInt(w / c.ln2);
     const LongFloat nw = LongFromInt(n, words);
-    const LongFloat head = LongFromFraction(kLn2, kConstantWords, 0, bits - 16, words);
-    const LongFloat tail = LongFromFraction(kLn2, kConstantWords, bits - 16, 0, words);
-    const LongFloat r = (w - nw * head) - nw * tail;
+    const LongFloat r = (w - nw * c.ln2_head) - nw * c.ln2_tail;
     return Scaled(ExpOfReduced(r), static_cast<long>(n));
 }
 
@@ -169,7 +181,7 @@ LongFloat LnAt(Extended x, int words)
     LongFloat power = s;
     for (int j = 3;; j += 2) {
         power = power * s2;
-        const LongFloat term = power / LongFromInt(j, words);
+        const LongFloat term = power / static_cast<std::uint64_t>(j);
         if (Negligible(term, sum))
             break;
         sum = sum + term;
@@ -177,7 +189,7 @@ LongFloat LnAt(Extended x, int words)
     const LongFloat ln_m = Scaled(sum, 1);
     if (k == 0)
         return ln_m;
-    return LongFromInt(k, words) * Ln2(words) + ln_m;
+    return LongFromInt(k, words) * ConstantsAt(words).ln2 + ln_m;
 }
 
 Extended SlowSin(Extended x)

@@ -140,15 +140,13 @@ inline void Multiply(const std::uint64_t* a, int na, const std::uint64_t* b, int
     for (int i = 0; i < na + nb; ++i)
         product[i] = 0;
     for (int i = na - 1; i >= 0; --i) {
+        // Each step's sum, below (2^64 - 1)^2 + 2 (2^64 - 1) < 2^128, is one
+        // 128-bit sum: add-with-carry, not branches on the carries.
         std::uint64_t carry = 0;
         for (int j = nb - 1; j >= 0; --j) {
-            Product p = Multiply64(a[i], b[j]);
-            std::uint64_t& into = product[i + j + 1];
-            std::uint64_t low = p.low + carry;
-            std::uint64_t high = p.high + (low < carry);
-            into += low;
-            high += into < low;
-            carry = high;
+            const Uint128 step = Uint128{a[i]} * b[j] + product[i + j + 1] + carry;
+            product[i + j + 1] = static_cast<std::uint64_t>(step);
+            carry = static_cast<std::uint64_t>(step >> 64);
         }
         product[i] = carry;
     }
