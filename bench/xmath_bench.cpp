@@ -299,6 +299,8 @@ void FastTable(const Collector& c)
         const double ours = TimeOf(c, "Ours/" + set.name);
         const double x87 = TimeOf(c, "X87/" + set.name);
         const double mpfr = TimeOf(c, "Mpfr/" + set.name);
+        if (ours == 0)
+            continue;  // left out by the filter
         std::printf("%-28s %10.1f %10.1f %10.1f %9s %9s\n", set.name.c_str(), ours, x87, mpfr,
                     Ratio(ours, x87).c_str(), Ratio(ours, mpfr).c_str());
     }
@@ -309,6 +311,8 @@ void SlowTable(const Collector& c)
     std::printf("\n%-28s %12s %12s %12s %12s\n", "slow path (us per call)", "256 bits", "climb", "worst 256",
                 "worst climb");
     for (const Set& set : Sets()) {
+        if (TimeOf(c, "Slow256/" + set.name) == 0)
+            continue;  // left out by the filter
         Extended at256, atClimb;
         const double worst256 = Worst(set, At256, at256);
         const double worstClimb = Worst(set, Climb, atClimb);

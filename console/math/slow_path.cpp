@@ -19,7 +19,8 @@ long XmathSlowPathCalls = 0;
 // stays within 1.5 times the result (2 for the trigonometric series). With
 // no series longer than P/2 terms the sum errs by less than P u < 2^(12-P)
 // for P up to 1024, the reduction adds a few u more (below), and the margin
-// 2^(20-P) leaves room to spare.
+// 2^(20-P) leaves room to spare; exp's squarings, which scale its error,
+// take more of it (ExpOfReduced).
 
 namespace {
 
@@ -59,17 +60,27 @@ bool Negligible(const LongFloat& term, const LongFloat& of)
     return IsZero(term) || term.exponent < of.exponent - 64L * term.words - 8;
 }
 
-// e^r = 1 + r + r^2/2 + ... for |r| <= 0.35: each term is at most 0.18 of
-// the one before.
+// e^r for |r| <= 0.35 as (e^(r 2^-8))^(2^8): the series e^t = 1 + t +
+// t^2/2 + ... of t = r 2^-8 (exact), |t| < 2^-9.5, each term at most
+// 2^-9.5 of the one before, so no more than (P + 8)/9.5 < P/9 of them,
+// and then 8 squarings. The series errs by less than (1.5 P/9 + 2) u of
+// e^t, each squaring doubles the relative error it is given and adds u of
+// its own: e^r comes within 2^8 (P/6 + 3) u < 2^(17.5-P) for P up to 1024.
+// An error d in r is d/256 in t, and d again in e^r.
+constexpr int kExpSquarings = 8;
+
 LongFloat ExpOfReduced(const LongFloat& r)
 {
     const int words = r.words;
+    const LongFloat t = Scaled(r, -kExpSquarings);
     LongFloat sum = LongFromInt(1, words);
-    LongFloat term = r;
+    LongFloat term = t;
     for (int k = 2; !Negligible(term, sum); ++k) {
         sum = sum + term;
-        term = term * r / static_cast<std::uint64_t>(k);
+        term = term * t / static_cast<std::uint64_t>(k);
     }
+    for (int i = 0; i < kExpSquarings; ++i)
+        sum = sum * sum;
     return sum;
 }
 
@@ -158,11 +169,21 @@ LongFloat ExpAt(Extended x, int words)
     return Scaled(ExpOfReduced(r), static_cast<long>(n));
 }
 
-// ln x = k ln 2 + ln m with m in [sqrt(1/2), sqrt 2], and with u = m - 1
-// (exact), s = u / (2 + u): ln m = 2 atanh s = 2 (s + s^3/3 + s^5/5 + ...),
-// |s| <= 0.1716, each term at most 0.03 of the one before. For k != 0 the
-// result is at least half of |k| ln 2, so the error u of k ln 2 counts as
-// 2u of it.
+// ln x = k ln 2 + ln m with m in [sqrt(1/2), sqrt 2]; then m = c t /
+// inverse at the point c = j/32 nearest to m, where inverse, 1/c to 15
+// bits, is SlowLnInverse(j) 2^-15: ln m = ln t - ln inverse, the second
+// from the table. t = m inverse, of at most 80 bits, and u = t - 1 are
+// exact; |m - c| <= 1/64 and c inverse lies within 2^-16.5 of 1, so |u| <
+// 0.0218. With s = u / (2 + u), |s| < 0.0111 < 2^-6.5: ln t = 2 atanh s =
+// 2 (s + s^3/3 + s^5/5 + ...), each term at most 2^-13 of the one before.
+// - k = 0, c = 1: ln m is the series alone.
+// - k = 0, c != 1: |m - 1| >= 1/64, so |ln m| > 2^-6.02, while the table's
+//   entry (below 0.35, cut to 1088 bits and then to P) and the series
+//   (below 0.0221, within a few u of itself) err by less than 0.5 u
+//   absolute: within 2^6.02 0.5 u + u < 34 u of ln m.
+// - k != 0: the result is at least half of |k| ln 2, so the error u of
+//   k ln 2 counts as 2u of it, and that of ln m, below 0.5 u absolute,
+//   as u more.
 LongFloat LnAt(Extended x, int words)
 {
     assert(Finite(x) && !x.sign && words <= kLongMostWords);
@@ -173,20 +194,28 @@ LongFloat LnAt(Extended x, int words)
         m.exponent = -1;
         ++k;
     }
-    const LongFloat one = LongFromInt(1, words);
-    const LongFloat u = m - one;
+    // j = round(32 m) = round(m.m[0] 2^(exponent - 58)).
+    const int j = static_cast<int>(((m.m[0] >> (57 - m.exponent)) + 1) >> 1);
+    const LongFloat t = Scaled(m * LongFromInt(static_cast<std::int64_t>(SlowLnInverse(j)), words), -15);
+    const LongFloat u = t - LongFromInt(1, words);
     const LongFloat s = u / (u + LongFromInt(2, words));
     const LongFloat s2 = s * s;
     LongFloat sum = s;
     LongFloat power = s;
-    for (int j = 3;; j += 2) {
+    for (int n = 3;; n += 2) {
         power = power * s2;
-        const LongFloat term = power / static_cast<std::uint64_t>(j);
+        const LongFloat term = power / static_cast<std::uint64_t>(n);
         if (Negligible(term, sum))
             break;
         sum = sum + term;
     }
-    const LongFloat ln_m = Scaled(sum, 1);
+    LongFloat ln_m = Scaled(sum, 1);
+    if (j != 32) {
+        // ln inverse is positive below c = 1 and negative above it.
+        LongFloat ln_inverse = LongFromFraction(kSlowLnOfInverse[j - kSlowLnFirstPoint], kSlowLnWords, 0, 0, words);
+        ln_inverse.sign = j > 32;
+        ln_m = ln_m - ln_inverse;
+    }
     if (k == 0)
         return ln_m;
     return LongFromInt(k, words) * ConstantsAt(words).ln2 + ln_m;

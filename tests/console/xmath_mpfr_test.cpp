@@ -701,6 +701,11 @@ TEST(XmathMpfr, TablesHoldTheBitsOfTheirConstants)
     EXPECT_EQ(kSixtyFourOverLn2, SixtyFourOverLn2Word());
     for (int i = 0; i < kLnPointCount; ++i)
         ASSERT_EQ(kLnInverse[i], LnInverseOf(kLnFirstPoint + i)) << "point " << kLnFirstPoint + i;
+    for (int i = 0; i < kSlowLnPointCount; ++i) {
+        const std::vector<std::uint64_t> want = SlowLnOfInverseWords(kSlowLnFirstPoint + i);
+        EXPECT_EQ(std::vector<std::uint64_t>(kSlowLnOfInverse[i], kSlowLnOfInverse[i] + kSlowLnWords), want)
+            << "slow point " << kSlowLnFirstPoint + i;
+    }
 }
 
 // The fast path's tables in fixed point, entry by entry.

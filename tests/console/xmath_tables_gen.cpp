@@ -50,6 +50,14 @@ void WriteTables(std::FILE* out)
         inverses.push_back(LnInverseOf(j));
     WriteWords(out, "kLnInverse", "kLnPointCount", inverses);
     WriteFixed(out, "kLnOfInverse", "kLnPointCount", FixedTable::kLnOfInverse);
+    std::fprintf(out, "\nconst std::uint64_t kSlowLnOfInverse[kSlowLnPointCount][kSlowLnWords] = {");
+    for (int j = kSlowLnFirstPoint; j < kSlowLnFirstPoint + kSlowLnPointCount; ++j) {
+        const std::vector<std::uint64_t> words = SlowLnOfInverseWords(j);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            std::fprintf(out, "%s0x%016" PRIX64, i == 0 ? "\n    {" : i % 4 == 0 ? ",\n     " : ", ", words[i]);
+        std::fprintf(out, "},");
+    }
+    std::fprintf(out, "\n};\n");
 }
 
 }  // namespace
