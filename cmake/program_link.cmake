@@ -5,9 +5,16 @@
 # own, and as separate calls that chain would cost many times the copy of
 # its bytes. Inlined across the libraries it does not. The coverage build
 # counts per file and the fuzz build instruments everything: neither wants
-# it.
+# it. Nor does a Clang build with the sanitizers: Clang 14 writes, for some
+# files compiled with the undefined-behaviour sanitizer's null, object-size
+# or pointer-overflow checks, an optimizer's form that its own reader then
+# refuses ("Explicit gep type does not match pointee type").
 include(CheckIPOSupported)
-if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT LABS_COVERAGE AND NOT LABS_FUZZ)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  set(labs_sanitized_clang ON)
+endif()
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT LABS_COVERAGE AND NOT LABS_FUZZ
+   AND NOT labs_sanitized_clang)
   check_ipo_supported(RESULT labs_ipo_supported OUTPUT labs_ipo_output LANGUAGES CXX)
   if(labs_ipo_supported)
     set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
@@ -25,15 +32,5 @@ endif()
 function(labs_link_runtime target)
   if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
-  endif()
-endfunction()
-
-# The objects that cmake/in_process.cmake copies under other names: under
-# link-time optimization they carry machine code beside the optimizer's
-# form (fat objects), since the renames reach the machine code only, and
-# the copies keep that alone.
-function(labs_fat_objects target)
-  if(CMAKE_INTERPROCEDURAL_OPTIMIZATION AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -ffat-lto-objects)
   endif()
 endfunction()

@@ -6,12 +6,9 @@
 # functions and templates of the headers) stay as they are, since the
 # linker keeps one copy of each for all objects.
 #
-# A fat object of link-time optimization loses the optimizer's form first:
-# the renames would not reach it, and nm would list its symbols instead of
-# the machine code's. The copy is machine code alone.
-execute_process(COMMAND ${OBJCOPY} --remove-section=.gnu.lto_* --remove-section=.gnu.debuglto_*
-                        ${INPUT} ${OUTPUT}.plain COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${NM} --defined-only --extern-only ${OUTPUT}.plain
+# The object is machine code: cmake/in_process.cmake has turned one of
+# link-time optimization into that first.
+execute_process(COMMAND ${NM} --defined-only --extern-only ${INPUT}
                 OUTPUT_VARIABLE table COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "\n" ";" lines "${table}")
 set(localize)
@@ -22,7 +19,7 @@ foreach(line IN LISTS lines)
 endforeach()
 # Two steps: the two objcopy programs differ in which name a rename and a
 # localize given together go by.
-execute_process(COMMAND ${OBJCOPY} ${localize} ${OUTPUT}.plain ${OUTPUT}.local COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${OBJCOPY} ${localize} ${INPUT} ${OUTPUT}.local COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${OBJCOPY} --redefine-sym ${SYMBOL}=${RENAMED} ${OUTPUT}.local ${OUTPUT}
                 COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE ${OUTPUT}.plain ${OUTPUT}.local)
+file(REMOVE ${OUTPUT}.local)

@@ -18,9 +18,11 @@ function fail(what, error, code) {
 
 let wasi, instance;
 try {
+  // Node 20 and later require the version; Node 18 ignores it and has no
+  // getImportObject. wasiImport is preview 1's functions in both.
   wasi = new WASI({ version: 'preview1', args: [program, ...args], env: {}, returnOnExit: true });
   const module = await WebAssembly.compile(await readFile(program));
-  instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+  instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
 } catch (error) {
   fail('cannot load', error, 127);
 }

@@ -27,8 +27,10 @@ enum class Failure {
 #define REPORTS_CALLER [[gnu::noinline]]
 
 // Writes out the pending output, reports the failure and ends the process.
-// `site` is the code address the failure is charged to.
-[[noreturn]] void RunError(Failure failure, int ioCode, const void* site);
+// `site` is the code address the failure is charged to. Its linkage is C's,
+// so that its symbol is its name: the in-process build renames that symbol
+// in each report form's object (cmake/in_process.cmake).
+extern "C" [[noreturn]] void RunError(Failure failure, int ioCode, const void* site);
 
 // The 8 upper-case hex digits both reports show: the site's offset from the
 // start of the program's image ("00000000" when there is no site).

@@ -136,7 +136,7 @@ struct Reader {
             Elements('}', [&] {
                 std::string name = String();
                 Expect(':');
-                v.members.emplace_back(name, Value());
+                v.members.push_back({name, Value()});
             });
         } else if (c == '[') {
             v.kind = Json::Array;
@@ -172,17 +172,17 @@ const Json kNull;
 
 const Json& Json::operator[](std::string_view name) const
 {
-    for (const auto& [key, value] : members) {
-        if (key == name)
-            return value;
+    for (const Member& member : members) {
+        if (member.name == name)
+            return member.value;
     }
     return kNull;
 }
 
 bool Json::Has(std::string_view name) const
 {
-    for (const auto& member : members) {
-        if (member.first == name)
+    for (const Member& member : members) {
+        if (member.name == name)
             return true;
     }
     return false;
