@@ -1,7 +1,8 @@
 // The slow path of the math functions and the hard cases against MPFR:
 // - every argument of the table of hard cases (xmath_hard_cases.inc, its
 //   method in xmath_hard_cases_gen.cpp) gives MPFR's correctly rounded
-//   result through the function and through its slow path, and each one
+//   result, the one the table holds, through the function and through its
+//   slow path, and each one
 //   nearer to a midpoint than the fast path's rounding test can tell goes
 //   the slow way;
 // - each evaluation of the slow path, at each of its precisions, errs by
@@ -26,6 +27,7 @@
 #include "mpfr_oracle.h"
 #include "xmath.h"
 #include "slow_path.h"
+#include "xmath_hard_cases.h"
 
 namespace {
 
@@ -52,23 +54,6 @@ const Function& Named(const std::string& name)
         if (name == f.name)
             return f;
     return kFunctions[0];
-}
-
-struct HardCase {
-    const char* function;
-    int sign;
-    std::uint16_t exponent;
-    std::uint64_t significand;
-    double distance;  // log2 of the distance from the midpoint, in ulps
-};
-
-const HardCase kHardCases[] = {
-#include "xmath_hard_cases.inc"
-};
-
-Extended ArgumentOf(const HardCase& c)
-{
-    return Extended::Bits(c.sign != 0, c.exponent, c.significand);
 }
 
 Extended Correct(const Function& f, Extended x)
@@ -99,6 +84,7 @@ TEST(XmathHardCases, RoundAsMpfrRoundsThemAndTakeTheSlowPath)
         const Function& f = Named(c.function);
         const Extended x = ArgumentOf(c);
         const Extended want = Correct(f, x);
+        EXPECT_EQ(FieldsOf(ResultOf(c)), FieldsOf(want)) << f.name << " of " << FieldsOf(x) << ", the table's result";
         const long before = XmathSlowPathCalls;
         EXPECT_EQ(FieldsOf(f.ours(x)), FieldsOf(want)) << f.name << " of " << FieldsOf(x);
         const bool slow = XmathSlowPathCalls != before;
