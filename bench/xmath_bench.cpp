@@ -316,8 +316,9 @@ void SlowTable(const Collector& c)
         Extended at256, atClimb;
         const double worst256 = Worst(set, At256, at256);
         const double worstClimb = Worst(set, Climb, atClimb);
-        std::printf("%-28s %12.2f %12.2f %12.2f %12.2f\n", set.name.c_str(), TimeOf(c, "Slow256/" + set.name) / 1000,
-                    TimeOf(c, "SlowClimb/" + set.name) / 1000, worst256, worstClimb);
+        std::printf("%-28s %12.2f %12.2f %12.2f %12.2f\n", set.name.c_str(),
+                    TimeOf(c, "Slow256/" + set.name) / 1000, TimeOf(c, "SlowClimb/" + set.name) / 1000,
+                    worst256, worstClimb);
     }
 }
 
@@ -338,8 +339,7 @@ int main(int argc, char** argv)
     for (const Set& set : Sets()) {
         if (slow) {
             benchmark::RegisterBenchmark(("Slow256/" + set.name).c_str(), Slow256, &set)->Unit(benchmark::kNanosecond);
-            benchmark::RegisterBenchmark(("SlowClimb/" + set.name).c_str(), SlowClimb, &set)
-                ->Unit(benchmark::kNanosecond);
+            benchmark::RegisterBenchmark(("SlowClimb/" + set.name).c_str(), SlowClimb, &set)->Unit(benchmark::kNanosecond);
             continue;
         }
         benchmark::RegisterBenchmark(("Ours/" + set.name).c_str(), Ours, &set)->Unit(benchmark::kNanosecond);

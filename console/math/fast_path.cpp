@@ -7,11 +7,6 @@ namespace {
 
 using extended_parts::Kind;
 
-// The rounding test allows for four times the fast values' error, which
-// covers the rounding of the sum at a glance (2^-128) and the full test's
-// jamming of a tail more than 2^-190 below the head.
-constexpr int kFastErrorBits = kFastErrorBound - 2;
-
 }  // namespace
 
 bool SpecialOperand(Extended x, const SpecialResults& results, Extended& result)

@@ -35,6 +35,10 @@ using SlowFunction = Extended (*)(Extended);
 // relatively (each function's file says why), for a finite nonzero x past
 // the special ones: |x| < 2^14 for exp, x > 0 and x != 1 for ln.
 constexpr int kFastErrorBound = 107;
+// What the rounding test allows for: four times that bound, which covers
+// the rounding of the sum at a glance (2^-128) and the full test's jamming
+// of a tail more than 2^-190 below the head.
+constexpr int kFastErrorBits = kFastErrorBound - 2;
 Split ExpValue(Extended x);
 Split LnValue(Extended x);
 Split SinValue(Extended x);

@@ -39,7 +39,7 @@ LongFloat operator/(const LongFloat& a, const LongFloat& b);  // b nonzero
 // a / d for a word d, nonzero: one short division, the same truncated bits
 // as the division by d made a LongFloat.
 LongFloat operator/(const LongFloat& a, std::uint64_t d);
-LongFloat Scaled(LongFloat a, long power);                    // a * 2^power, exact
+LongFloat Scaled(LongFloat a, long power);  // a * 2^power, exact
 
 // The integer nearest to a, for |a| below 2^62; a half rounds away from zero.
 std::int64_t NearestInt(const LongFloat& a);

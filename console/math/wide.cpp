@@ -210,8 +210,8 @@ Wide operator+(Wide a, Wide b)
             return Round128(a.sign, a.exponent + 1, static_cast<std::uint64_t>(top >> 64),
                             static_cast<std::uint64_t>(top), guard);
         }
-        return Round128(a.sign, a.exponent, static_cast<std::uint64_t>(sum >> 64), static_cast<std::uint64_t>(sum),
-                        guard);
+        return Round128(a.sign, a.exponent, static_cast<std::uint64_t>(sum >> 64),
+                        static_cast<std::uint64_t>(sum), guard);
     }
     // x less y over 192 bits: a guard word of b's borrows from x.
     const Uint128 difference = x - y - (guard != 0);

@@ -78,8 +78,9 @@ void Row(const char* name, MpfrFunction f, Extended x, double distance)
     if (!written.insert({name, x.sign, x.exponent, x.significand}).second)
         return;
     const Extended y = CorrectlyRounded(f, x);
-    std::printf("{\"%s\", %d, 0x%04X, 0x%016" PRIX64 ", %.1f, %d, 0x%04X, 0x%016" PRIX64 "},\n", name, x.sign ? 1 : 0,
-                unsigned{x.exponent}, x.significand, distance, y.sign ? 1 : 0, unsigned{y.exponent}, y.significand);
+    std::printf("{\"%s\", %d, 0x%04X, 0x%016" PRIX64 ", %.1f, %d, 0x%04X, 0x%016" PRIX64 "},\n", name,
+                x.sign ? 1 : 0, unsigned{x.exponent}, x.significand, distance, y.sign ? 1 : 0,
+                unsigned{y.exponent}, y.significand);
 }
 
 // log2 of the distance of f(x) from the nearest midpoint, in ulps of the

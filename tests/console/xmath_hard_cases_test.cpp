@@ -19,8 +19,8 @@ TEST(ExtendedMathHardCases, EachGivesItsCorrectlyRoundedResult)
         ExtendedFlags = 0;
         EXPECT_EQ(FieldsOf(FunctionOf(c)(x)), FieldsOf(ResultOf(c))) << c.function << " of " << FieldsOf(x);
         XmathSlowPathForced = true;
-        EXPECT_EQ(FieldsOf(FunctionOf(c)(x)), FieldsOf(ResultOf(c))) << c.function << " of " << FieldsOf(x)
-                                                                      << ", the slow path";
+        EXPECT_EQ(FieldsOf(FunctionOf(c)(x)), FieldsOf(ResultOf(c)))
+            << c.function << " of " << FieldsOf(x) << ", the slow path";
         XmathSlowPathForced = false;
         EXPECT_EQ(ExtendedFlags, 0u) << c.function << " of " << FieldsOf(x);
         ++count;

@@ -352,6 +352,136 @@ TEST(XmathMpfr, FastValuesLieWithinTheirBound)
     mpfr_clears(in, exact, ours, static_cast<mpfr_ptr>(nullptr));
 }
 
+// log2 of the relative error of the fast value of x, -1000 for none.
+double FastError(const Function& f, Split (*value)(Extended), Extended x)
+{
+    mpfr_t in, exact, ours;
+    mpfr_init2(in, 64);
+    mpfr_inits2(600, exact, ours, static_cast<mpfr_ptr>(nullptr));
+    ToMpfr(in, x);
+    f.mpfr(exact, in, MPFR_RNDN);
+    SplitToMpfr(ours, value(x));
+    mpfr_sub(ours, ours, exact, MPFR_RNDN);
+    mpfr_div(ours, ours, exact, MPFR_RNDN);
+    double error = -1000;
+    if (!mpfr_zero_p(ours)) {
+        mpfr_abs(ours, ours, MPFR_RNDN);
+        mpfr_log2(ours, ours, MPFR_RNDN);
+        error = mpfr_get_d(ours, MPFR_RNDN);
+    }
+    mpfr_clears(in, exact, ours, static_cast<mpfr_ptr>(nullptr));
+    return error;
+}
+
+// The extended value nearest to a * k + b 2^-j, from MPFR's a at 400 bits.
+Extended NearestTo(mpfr_srcptr a, long k, int j, int b_sign)
+{
+    mpfr_t v, t;
+    mpfr_inits2(400, v, t, static_cast<mpfr_ptr>(nullptr));
+    mpfr_mul_si(v, a, k, MPFR_RNDN);
+    mpfr_set_si_2exp(t, b_sign, -j, MPFR_RNDN);
+    mpfr_add(v, v, t, MPFR_RNDN);
+    mpfr_t rounded;
+    mpfr_init2(rounded, 64);
+    mpfr_set(rounded, v, MPFR_RNDN);
+    const Extended x = FromMpfr(rounded);
+    mpfr_clears(v, t, rounded, static_cast<mpfr_ptr>(nullptr));
+    return x;
+}
+
+// The fast values where their bound is tightest, each against the bound
+// that the rounding test trusts: the reduced argument of sin and cos just
+// off a multiple of pi/2 (x = k pi/2 +- 2^-j, over the short reduction's
+// range and past it) and at the seams of the quadrants (x = (2k+1) pi/4,
+// the ends of the series); exp at the seams of its table (x = (n + 1/2)
+// ln 2/64, the ends of its series, with each n & 63); ln at the seams of
+// its points ((j + 1/2)/128 2^k and sqrt 2 2^k), beside 1 and at the ends
+// of its range.
+TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
+{
+    struct Row {
+        const Function* f;
+        Split (*value)(Extended);
+        const char* family;
+        std::vector<Extended> xs;
+    };
+    mpfr_t half_pi, quarter_pi, ln2_128, point;
+    mpfr_inits2(400, half_pi, quarter_pi, ln2_128, point, static_cast<mpfr_ptr>(nullptr));
+    mpfr_const_pi(half_pi, MPFR_RNDN);
+    mpfr_div_2ui(half_pi, half_pi, 1, MPFR_RNDN);
+    mpfr_div_2ui(quarter_pi, half_pi, 1, MPFR_RNDN);
+    mpfr_const_log2(ln2_128, MPFR_RNDN);
+    mpfr_div_2ui(ln2_128, ln2_128, 7, MPFR_RNDN);
+    std::vector<Extended> near_multiples, quadrant_seams, exp_seams, ln_seams;
+    // k up to past 2^20 2/pi, where the short reduction ends.
+    for (long k : {1L, 2L, 3L, 4L, 5L, 7L, 10L, 31L, 100L, 355L, 1000L, 12345L, 99999L, 314159L, 667544L,
+                   667545L, 700001L, 1234567L, 9999991L}) {
+        for (int j = 1; j <= 80; ++j)
+            for (int sign : {-1, 1})
+                near_multiples.push_back(NearestTo(half_pi, k, j, sign));
+        for (int j = 40; j <= 80; j += 8)
+            for (int sign : {-1, 1})
+                quadrant_seams.push_back(NearestTo(quarter_pi, 2 * k + 1, j, sign));
+    }
+    // n and n + 1 meet at (n + 1/2) ln 2/64: n from -2^20 to 2^20, which
+    // takes every j = n & 63.
+    for (long n = -1048576; n <= 1048576; n += 4099)
+        for (int sign : {-1, 1})
+            exp_seams.push_back(NearestTo(ln2_128, 2 * n + 1, 70, sign));
+    // The points j/128 and (j + 1)/128 meet at (2j + 1)/256; the values
+    // beside the seams are one ulp off.
+    const auto beside = [](std::vector<Extended>& xs, Extended x) {
+        for (int ulps = -1; ulps <= 1; ++ulps) {
+            Extended y = x;
+            y.significand += static_cast<std::uint64_t>(ulps);
+            if ((y.significand & Extended::kIntegerBit) != 0)
+                xs.push_back(y);
+        }
+    };
+    for (int k : {-16000, -1000, -1, 0, 1, 2, 1000, 16000}) {
+        for (int j = kLnFirstPoint - 1; j < kLnFirstPoint + kLnPointCount; ++j) {
+            mpfr_set_si(point, 2 * j + 1, MPFR_RNDN);
+            mpfr_mul_2si(point, point, k - 8, MPFR_RNDN);
+            beside(ln_seams, NearestTo(point, 1, 16000, 1));
+        }
+        ln_seams.push_back(Extended::Bits(false, static_cast<std::uint16_t>(Extended::kBias + k), kSqrt2));
+        ln_seams.push_back(Extended::Bits(false, static_cast<std::uint16_t>(Extended::kBias + k), kSqrt2 + 1));
+    }
+    for (int j = 1; j <= 63; ++j) {
+        ln_seams.push_back(
+            Extended::Bits(false, Extended::kBias, Extended::kIntegerBit + (std::uint64_t{1} << (63 - j))));
+        ln_seams.push_back(Extended::Bits(false, Extended::kBias - 1, ~std::uint64_t{0} << (j - 1)));
+    }
+    ln_seams.push_back(Extended::Bits(false, 0x7FFE, ~std::uint64_t{0}));
+    ln_seams.push_back(Extended::Bits(false, 0, 1));
+    mpfr_clears(half_pi, quarter_pi, ln2_128, point, static_cast<mpfr_ptr>(nullptr));
+    const Row rows[] = {
+        {&kSin, SinValue, "k pi/2 +- 2^-j", near_multiples},
+        {&kCos, CosValue, "k pi/2 +- 2^-j", near_multiples},
+        {&kSin, SinValue, "(2k+1) pi/4", quadrant_seams},
+        {&kCos, CosValue, "(2k+1) pi/4", quadrant_seams},
+        {&kExp, ExpValue, "(n + 1/2) ln 2/64", exp_seams},
+        {&kLn, LnValue, "the seams of the points", ln_seams},
+    };
+    for (const Row& row : rows) {
+        double worst = -1000;
+        Extended worst_argument;
+        for (Extended x : row.xs) {
+            if (x.significand == 0 || x == Extended::One())
+                continue;
+            const double error = FastError(*row.f, row.value, x);
+            if (error > worst) {
+                worst = error;
+                worst_argument = x;
+            }
+            EXPECT_LT(error, -kFastErrorBound) << row.f->name << "(" << FieldsOf(x) << ")";
+        }
+        std::printf("%-4s %-26s %5zu arguments, worst fast value 2^%.1f of the true one at %s, the bound 2^-%d\n",
+                    row.f->name, row.family, row.xs.size(), worst, FieldsOf(worst_argument).c_str(),
+                    kFastErrorBound);
+    }
+}
+
 // Where the true value is nearly a short binary fraction, the midpoint is
 // missed only by the next term of the series: exp x = 1 + x + x^2/2 near
 // 0, cos x = 1 - x^2/2 near 0, ln(1 + u) = u - u^2/2 near 1.

@@ -23,6 +23,7 @@
 
 #include "extended.h"
 #include "extended_fields.h"
+#include "fast_path.h"
 #include "longfloat.h"
 #include "mpfr_oracle.h"
 #include "xmath.h"
@@ -67,10 +68,14 @@ Extended Correct(const Function& f, Extended x)
     return result;
 }
 
-// The fast path's rounding test allows for 2^-105 of the value, at least
-// 2^-42 ulp, and the fast value lies within 2^-107 of the true one, at most
-// 2^-43 ulp: a value nearer than 2^-44 ulp to a midpoint must go slow.
-constexpr double kSurelySlow = -44;
+// The fast value lies within 2^-kFastErrorBound of the true one, at most
+// 2^(64 - kFastErrorBound) ulp, and the rounding test allows for at least
+// twice that (2^-kFastErrorBits of the value, 2^(63 - kFastErrorBits)
+// ulp): a value nearer than 2^(63 - kFastErrorBound) ulp to a midpoint
+// must go slow.
+static_assert(kFastErrorBits <= kFastErrorBound - 2,
+              "the rounding test allows for less than four times the error that the tests verify");
+constexpr double kSurelySlow = 63 - kFastErrorBound;
 
 TEST(XmathHardCases, RoundAsMpfrRoundsThemAndTakeTheSlowPath)
 {
@@ -84,7 +89,8 @@ TEST(XmathHardCases, RoundAsMpfrRoundsThemAndTakeTheSlowPath)
         const Function& f = Named(c.function);
         const Extended x = ArgumentOf(c);
         const Extended want = Correct(f, x);
-        EXPECT_EQ(FieldsOf(ResultOf(c)), FieldsOf(want)) << f.name << " of " << FieldsOf(x) << ", the table's result";
+        EXPECT_EQ(FieldsOf(ResultOf(c)), FieldsOf(want))
+            << f.name << " of " << FieldsOf(x) << ", the table's result";
         const long before = XmathSlowPathCalls;
         EXPECT_EQ(FieldsOf(f.ours(x)), FieldsOf(want)) << f.name << " of " << FieldsOf(x);
         const bool slow = XmathSlowPathCalls != before;
