@@ -1,4 +1,4 @@
-// Written by tests/console/xmath_tables_gen.cpp; do not edit.
+// Written by tools/xmath_tables_gen.cpp; do not edit.
 #include "xmath_tables.h"
 
 // clang-format off

@@ -1,7 +1,7 @@
 // The table of hard cases of the math functions: arguments whose value
 // lies within 2^-50 ulp of a rounding midpoint, each with its correctly
 // rounded result (xmath_hard_cases.inc, and the method of its search in
-// the program that writes it, xmath_hard_cases_gen.cpp).
+// the program that writes it, tools/xmath_hard_cases_gen.cpp).
 #pragma once
 
 #include <cstdint>

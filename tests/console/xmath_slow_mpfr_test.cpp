@@ -1,6 +1,6 @@
 // The slow path of the math functions and the hard cases against MPFR:
 // - every argument of the table of hard cases (xmath_hard_cases.inc, its
-//   method in xmath_hard_cases_gen.cpp) gives MPFR's correctly rounded
+//   method in tools/xmath_hard_cases_gen.cpp) gives MPFR's correctly rounded
 //   result, the one the table holds, through the function and through its
 //   slow path, and each one
 //   nearer to a midpoint than the fast path's rounding test can tell goes

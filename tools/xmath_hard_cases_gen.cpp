@@ -210,7 +210,7 @@ void Cross(const Crossing& c, int e)
 
 int main()
 {
-    std::printf("// Written by tests/console/xmath_hard_cases_gen.cpp; do not edit.\n");
+    std::printf("// Written by tools/xmath_hard_cases_gen.cpp; do not edit.\n");
     std::printf("// function, argument, log2 of its value's distance from a midpoint in ulps,\n");
     std::printf("// the correctly rounded result\n");
     std::printf("// clang-format off\n");

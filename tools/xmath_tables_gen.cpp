@@ -30,7 +30,7 @@ void WriteFixed(std::FILE* out, const char* name, const char* size, FixedTable w
 
 void WriteTables(std::FILE* out)
 {
-    std::fprintf(out, "// Written by tests/console/xmath_tables_gen.cpp; do not edit.\n");
+    std::fprintf(out, "// Written by tools/xmath_tables_gen.cpp; do not edit.\n");
     std::fprintf(out, "#include \"xmath_tables.h\"\n");
     // Four words a row, as written, not as the formatter would pack them.
     std::fprintf(out, "\n// clang-format off\n");
