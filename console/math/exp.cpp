@@ -65,6 +65,11 @@ Extended Exp(Extended x)
     return RoundedSurely(ExpValue(x), SlowExp, x);
 }
 
+Fixed ExpSeries(const Fixed& r)
+{
+    return Horner<kExpWordLevels, kExpWordPoint>(kExpSeries, r);
+}
+
 Split ExpValue(Extended x)
 {
     // A denormal has the weight of the least exponent.
@@ -74,7 +79,7 @@ Split ExpValue(Extended x)
     const Fixed n_ln2_over_64 = TimesCut(magnitude, kLn2Over64);
     const Fixed r = FixedModulo(x.sign, x.significand, q) - (n < 0 ? -n_ln2_over_64 : n_ln2_over_64);
     const Fixed one{std::uint64_t{1} << 60, 0};
-    const Fixed er = one + r + (r * r) * Horner<kExpWordLevels, kExpWordPoint>(kExpSeries, r);
+    const Fixed er = one + r + (r * r) * ExpSeries(r);
     const Fixed f = FixedAt(kExpPowers[n & 63]) * er;
     return {Scaled(WideFromFixed(f), static_cast<int>(n >> 6)), Wide{}};
 }

@@ -51,6 +51,11 @@ Extended Ln(Extended x)
     return RoundedSurely(LnValue(x), SlowLn, x);
 }
 
+Fixed LnSeries(const Fixed& r)
+{
+    return Horner<kLnWordLevels, kLnWordPoint>(kLnSeries, r);
+}
+
 Split LnValue(Extended x)
 {
     // x = 2^k m 2^-63 with m's top bit set; y = m 2^-63, or half that, with
@@ -69,7 +74,7 @@ Split LnValue(Extended x)
     const multiword::Product p = multiword::Multiply64(m, kLnInverse[j - kLnFirstPoint]);
     const Fixed r = Fixed{(p.high << scale) | (p.low >> (64 - scale)), p.low << scale} -
                     Fixed{std::uint64_t{1} << 60, 0};
-    const Fixed q = r * Horner<kLnWordLevels, kLnWordPoint>(kLnSeries, r);
+    const Fixed q = r * LnSeries(r);
     if (k == 0 && j == 128) {
         const Wide head = WideFromFixed(r);
         return {head, head * WideFromFixed(q)};

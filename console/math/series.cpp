@@ -26,6 +26,16 @@ const Constants& Constant()
     return constants;
 }
 
+Fixed SinSeries(const Fixed& z)
+{
+    return Horner<kSinWordLevels, kSinWordPoint>(kSinSeries, z);
+}
+
+Fixed CosSeries(const Fixed& z)
+{
+    return Horner<kCosWordLevels, kCosWordPoint>(kCosSeries, z);
+}
+
 // sin r = r + r S(z), z = r^2, S(z) = z (-1/6 + z/120 - ... - z^12/27!).
 // The terms left out, r^29/29! and on, are below 2^-112.6 of r, and so
 // below 2^-112.4 of sin r (r / sin r <= 1.11 for |r| <= pi/4). On the grid
@@ -38,7 +48,7 @@ const Constants& Constant()
 Split SinOfReduced(const Wide& r, const Fixed& fixed)
 {
     const Fixed z = fixed * fixed;
-    return {r, r * WideFromFixed(z * Horner<kSinWordLevels, kSinWordPoint>(kSinSeries, z))};
+    return {r, r * WideFromFixed(z * SinSeries(z))};
 }
 
 // cos r = 1 + C(z), C(z) = z (-1/2 + z/24 - ... + z^13/28!). The terms left
@@ -49,5 +59,5 @@ Split SinOfReduced(const Wide& r, const Fixed& fixed)
 Split CosOfReduced(const Fixed& fixed)
 {
     const Fixed z = fixed * fixed;
-    return {WideFromInt(1), WideFromFixed(z * Horner<kCosWordLevels, kCosWordPoint>(kCosSeries, z))};
+    return {WideFromInt(1), WideFromFixed(z * CosSeries(z))};
 }

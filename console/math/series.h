@@ -21,6 +21,16 @@ struct Split {
     Wide tail;
 };
 
+// The polynomials of the series, each by Horner's rule over its table,
+// within the bound its file gives: 1/2 + r/6 + ... + r^8/10! for exp
+// (|r| < 0.00542), -1/2 + r/3 - ... - r^12/14 for ln (|r| < 0.00552),
+// -1/6 + z/120 - ... - z^12/27! for sin and -1/2 + z/24 - ... + z^13/28!
+// for cos (0 <= z <= 0.617).
+Fixed ExpSeries(const Fixed& r);
+Fixed LnSeries(const Fixed& r);
+Fixed SinSeries(const Fixed& z);
+Fixed CosSeries(const Fixed& z);
+
 // sin r and cos r for |r| <= pi/4 (and a hair more), from r and r on the
 // fixed grid (`fixed`, within 2^-122.9 of r).
 Split SinOfReduced(const Wide& r, const Fixed& fixed);

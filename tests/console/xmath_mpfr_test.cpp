@@ -22,6 +22,7 @@
 #include "extended.h"
 #include "extended_fields.h"
 #include "fast_path.h"
+#include "series.h"
 #include "slow_path.h"
 #include "xmath.h"
 #include "xmath_tables.h"
@@ -480,6 +481,106 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
                     row.f->name, row.family, row.xs.size(), worst, FieldsOf(worst_argument).c_str(),
                     kFastErrorBound);
     }
+}
+
+// a on the fixed grid, cut toward minus infinity, and back, exactly.
+Fixed FixedFromMpfr(mpfr_srcptr a)
+{
+    mpfr_t scaled;
+    mpfr_init2(scaled, mpfr_get_prec(a) + 130);
+    mpfr_mul_2ui(scaled, a, 124, MPFR_RNDN);  // exact
+    const std::vector<std::uint64_t> words = LowWordsOfFloor(scaled, 2);
+    mpfr_clear(scaled);
+    return {words[0], words[1]};
+}
+
+void FixedToMpfr(mpfr_ptr out, const Fixed& a)
+{
+    const Fixed magnitude = IsNegative(a) ? -a : a;
+    mpfr_set_uj_2exp(out, magnitude.high, 64 - 124, MPFR_RNDN);
+    mpfr_t low;
+    mpfr_init2(low, 64);
+    mpfr_set_uj_2exp(low, magnitude.low, -124, MPFR_RNDN);
+    mpfr_add(out, out, low, MPFR_RNDN);  // exact at the out's 600 bits
+    mpfr_clear(low);
+    if (IsNegative(a))
+        mpfr_neg(out, out, MPFR_RNDN);
+}
+
+// Each series' polynomial, as Horner's rule sums it over its table, against
+// the exact polynomial of the same length with exact coefficients, over its
+// whole range up to both ends, and against the bound its file gives:
+// exp.cpp, ln.cpp and series.cpp each bound the rule's own error (fixed.h)
+// and that of its levels in a word. A shorter series, a coarser table, a
+// coarser word or more levels in it each break one of these.
+TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)
+{
+    struct Series {
+        const char* name;
+        Fixed (*sum)(const Fixed&);
+        int count;                           // the terms of the polynomial
+        void (*coefficient)(mpfr_ptr, int);  // of t^i
+        double low, high;                    // the range of the argument
+        double bound;                        // log2 of the absolute error allowed
+    };
+    const Series series[] = {
+        {"exp", ExpSeries, 9,
+         [](mpfr_ptr c, int i) {  // 1/(i + 2)!
+             mpfr_fac_ui(c, static_cast<unsigned long>(i + 2), MPFR_RNDN);
+             mpfr_ui_div(c, 1, c, MPFR_RNDN);
+         },
+         -0.00542, 0.00542, -109},  // 3 (2^-124 + 2^-125) + 11 2^-75 |r|^5
+        {"ln", LnSeries, 13,
+         [](mpfr_ptr c, int i) {  // (-1)^(n+1)/n, n = i + 2
+             mpfr_set_si(c, i % 2 == 0 ? -1 : 1, MPFR_RNDN);
+             mpfr_div_ui(c, c, static_cast<unsigned long>(i + 2), MPFR_RNDN);
+         },
+         -0.00552, 0.00552, -114.9},  // 3 (2^-124 + 2^-125) + 11 2^-66 |r|^7
+        {"sin", SinSeries, 13,
+         [](mpfr_ptr c, int i) {  // (-1)^(i+1)/(2i + 3)!
+             mpfr_fac_ui(c, static_cast<unsigned long>(2 * i + 3), MPFR_RNDN);
+             mpfr_si_div(c, i % 2 == 0 ? -1 : 1, c, MPFR_RNDN);
+         },
+         0, 0.617, -120},  // 3 (2^-124 + 2^-125) + 11 2^-119 z^8
+        {"cos", CosSeries, 14,
+         [](mpfr_ptr c, int i) {  // (-1)^(i+1)/(2i + 2)!
+             mpfr_fac_ui(c, static_cast<unsigned long>(2 * i + 2), MPFR_RNDN);
+             mpfr_si_div(c, i % 2 == 0 ? -1 : 1, c, MPFR_RNDN);
+         },
+         0, 0.617, -117},  // 3 (2^-124 + 2^-125) + 11 2^-115 z^8
+    };
+    mpfr_t t, exact, coefficient, ours;
+    mpfr_inits2(600, t, exact, coefficient, ours, static_cast<mpfr_ptr>(nullptr));
+    constexpr int kPoints = 400;
+    for (const Series& s : series) {
+        double worst = -1000;
+        for (int k = 0; k <= kPoints; ++k) {
+            // Denser toward the ends, where the bound is tightest.
+            const double u = static_cast<double>(k) / kPoints;
+            const double shaped = 0.5 - 0.5 * std::cos(u * 3.14159265358979);
+            mpfr_set_d(t, s.low + (s.high - s.low) * shaped, MPFR_RNDN);
+            const Fixed fixed = FixedFromMpfr(t);
+            FixedToMpfr(t, fixed);  // the argument exactly as the rule takes it
+            mpfr_set_ui(exact, 0, MPFR_RNDN);
+            for (int i = s.count - 1; i >= 0; --i) {
+                s.coefficient(coefficient, i);
+                mpfr_mul(exact, exact, t, MPFR_RNDN);
+                mpfr_add(exact, exact, coefficient, MPFR_RNDN);
+            }
+            FixedToMpfr(ours, s.sum(fixed));
+            mpfr_sub(ours, ours, exact, MPFR_RNDN);
+            if (mpfr_zero_p(ours))
+                continue;
+            mpfr_abs(ours, ours, MPFR_RNDN);
+            mpfr_log2(ours, ours, MPFR_RNDN);
+            const double error = mpfr_get_d(ours, MPFR_RNDN);
+            worst = std::max(worst, error);
+            EXPECT_LT(error, s.bound) << s.name << " series at " << mpfr_get_d(t, MPFR_RNDN);
+        }
+        std::printf("%-4s series over [%g, %g]: worst error 2^%.1f, the bound 2^%.1f\n", s.name, s.low, s.high,
+                    worst, s.bound);
+    }
+    mpfr_clears(t, exact, coefficient, ours, static_cast<mpfr_ptr>(nullptr));
 }
 
 // Where the true value is nearly a short binary fraction, the midpoint is
