@@ -282,6 +282,20 @@ TEST(XmathMpfr, EveryFunctionOverTheWholeFormat)
     Sweep(kCos, "the whole format", std::max(1L, n / 10), AnyFinite);
 }
 
+// log2 of |ours - exact|, of itself or relative to exact; -1000 for none.
+// ours is used up.
+double Log2Error(mpfr_ptr ours, mpfr_srcptr exact, bool relative)
+{
+    mpfr_sub(ours, ours, exact, MPFR_RNDN);
+    if (relative)
+        mpfr_div(ours, ours, exact, MPFR_RNDN);
+    if (mpfr_zero_p(ours))
+        return -1000;
+    mpfr_abs(ours, ours, MPFR_RNDN);
+    mpfr_log2(ours, ours, MPFR_RNDN);
+    return mpfr_get_d(ours, MPFR_RNDN);
+}
+
 // head + tail, exactly as far as the 600 bits reach.
 void SplitToMpfr(mpfr_ptr out, const Split& value)
 {
@@ -337,13 +351,7 @@ TEST(XmathMpfr, FastValuesLieWithinTheirBound)
             ToMpfr(in, x);
             c.f.mpfr(exact, in, MPFR_RNDN);
             SplitToMpfr(ours, c.value(x));
-            mpfr_sub(ours, ours, exact, MPFR_RNDN);
-            mpfr_div(ours, ours, exact, MPFR_RNDN);
-            if (mpfr_zero_p(ours))
-                continue;
-            mpfr_abs(ours, ours, MPFR_RNDN);
-            mpfr_log2(ours, ours, MPFR_RNDN);
-            const double error = mpfr_get_d(ours, MPFR_RNDN);
+            const double error = Log2Error(ours, exact, true);
             worst = std::max(worst, error);
             ASSERT_LT(error, -kFastErrorBound) << c.f.name << "(" << FieldsOf(x) << ")";
         }
@@ -362,14 +370,7 @@ double FastError(const Function& f, Split (*value)(Extended), Extended x)
     ToMpfr(in, x);
     f.mpfr(exact, in, MPFR_RNDN);
     SplitToMpfr(ours, value(x));
-    mpfr_sub(ours, ours, exact, MPFR_RNDN);
-    mpfr_div(ours, ours, exact, MPFR_RNDN);
-    double error = -1000;
-    if (!mpfr_zero_p(ours)) {
-        mpfr_abs(ours, ours, MPFR_RNDN);
-        mpfr_log2(ours, ours, MPFR_RNDN);
-        error = mpfr_get_d(ours, MPFR_RNDN);
-    }
+    const double error = Log2Error(ours, exact, true);
     mpfr_clears(in, exact, ours, static_cast<mpfr_ptr>(nullptr));
     return error;
 }
@@ -568,12 +569,7 @@ TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)
                 mpfr_add(exact, exact, coefficient, MPFR_RNDN);
             }
             FixedToMpfr(ours, s.sum(fixed));
-            mpfr_sub(ours, ours, exact, MPFR_RNDN);
-            if (mpfr_zero_p(ours))
-                continue;
-            mpfr_abs(ours, ours, MPFR_RNDN);
-            mpfr_log2(ours, ours, MPFR_RNDN);
-            const double error = mpfr_get_d(ours, MPFR_RNDN);
+            const double error = Log2Error(ours, exact, false);
             worst = std::max(worst, error);
             EXPECT_LT(error, s.bound) << s.name << " series at " << mpfr_get_d(t, MPFR_RNDN);
         }
