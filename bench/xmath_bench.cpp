@@ -30,7 +30,7 @@
 
 #include "extended.h"
 #include "mpfr_oracle.h"
-#include "slow_path.h"
+#include "evaluation.h"
 #include "xmath.h"
 
 namespace {
@@ -215,20 +215,20 @@ void Mpfr(benchmark::State& state, const Set* set)
 // The slow path's call decided at 256 bits: one evaluation and its test.
 Extended At256(const Kind& kind, Extended x)
 {
-    const LongFloat y = kind.at(x, 4);
-    benchmark::DoNotOptimize(RoundsSurely(y, 256 - kSlowErrorMargin));
-    return RoundedLong(y);
+    Extended result;
+    benchmark::DoNotOptimize(SurelyRounded(kind.at(x, 4), 256 - kSlowErrorMargin, result));
+    return result;
 }
 
 // The whole climb: 256, 512 and 1024 bits, the last one rounded.
 Extended Climb(const Kind& kind, Extended x)
 {
     benchmark::DoNotOptimize(At256(kind, x));
-    const LongFloat y512 = kind.at(x, 8);
-    benchmark::DoNotOptimize(RoundsSurely(y512, 512 - kSlowErrorMargin));
+    Extended result;
+    benchmark::DoNotOptimize(SurelyRounded(kind.at(x, 8), 512 - kSlowErrorMargin, result));
     const LongFloat y = kind.at(x, 16);
-    benchmark::DoNotOptimize(RoundsSurely(y, 1024 - kSlowErrorMargin));
-    return RoundedLong(y);
+    benchmark::DoNotOptimize(SurelyRounded(y, 1024 - kSlowErrorMargin, result));
+    return Rounded(y);
 }
 
 void Slow256(benchmark::State& state, const Set* set)

@@ -4,7 +4,7 @@
 // absolute terms: each function turns them into a relative bound through
 // the least magnitude its result can take there, and keeps the arguments
 // (and the part of a result) whose size would make that bound weak in the
-// floating Wide type.
+// floating Float128 type.
 //
 // A sum is exact as long as it stays in range, which every sum of the fast
 // path does (none exceeds 3 in magnitude). A product is cut toward minus
@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "multiword.h"
-#include "wide.h"
+#include "float128.h"
 
 struct Fixed {
     std::uint64_t high = 0;  // two's complement: (high * 2^64 + low) * 2^-124
@@ -156,7 +156,7 @@ inline Fixed TimesCut(std::uint64_t k, const std::uint64_t (&c)[3])
 }
 
 // a cut toward zero to the grid, for |a| < 8: errs by less than 2^-124.
-inline Fixed FixedFromWide(const Wide& a)
+inline Fixed FixedFromFloat128(const Float128& a)
 {
     // The value is (high:low) 2^(exponent - 127): 3 - exponent bits go, at
     // least one, since |a| < 8.
@@ -173,15 +173,15 @@ inline Fixed FixedFromWide(const Wide& a)
     return a.sign ? -magnitude : magnitude;
 }
 
-// a exactly, as a Wide.
-inline Wide WideFromFixed(const Fixed& a)
+// a exactly, as a Float128.
+inline Float128 Float128FromFixed(const Fixed& a)
 {
     const bool negative = IsNegative(a);
     const Fixed magnitude = negative ? -a : a;
     const std::uint64_t words[2] = {magnitude.high, magnitude.low};
     const int zeros = multiword::LeadingZeros(words, 2);
     if (zeros == 128)
-        return Wide{};
+        return Float128{};
     std::uint64_t high = magnitude.high, low = magnitude.low;
     if (zeros >= 64) {
         high = low << (zeros - 64);
@@ -190,5 +190,5 @@ inline Wide WideFromFixed(const Fixed& a)
         high = (high << zeros) | (low >> (64 - zeros));
         low <<= zeros;
     }
-    return Wide{negative, 3 - zeros, high, low};
+    return Float128{negative, 3 - zeros, high, low};
 }

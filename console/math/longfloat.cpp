@@ -6,7 +6,7 @@
 
 #include "extended_parts.h"
 #include "multiword.h"
-#include "rounding_margin.h"
+#include "rounding_test.h"
 
 namespace {
 
@@ -52,26 +52,26 @@ bool IsZero(const LongFloat& a)
     return multiword::IsZero(a.m, a.words);
 }
 
-LongFloat LongFromInt(std::int64_t value, int words)
+LongFloat LongFloatFromInt(std::int64_t value, int words)
 {
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                               : static_cast<std::uint64_t>(value);
     return Packed(value < 0, &magnitude, 1, 63, words);
 }
 
-LongFloat LongFromExtended(Extended x, int words)
+LongFloat LongFloatFromExtended(Extended x, int words)
 {
     const extended_parts::Unpacked u = extended_parts::Unpack(x);
     const std::uint64_t significand = u.kind == extended_parts::Kind::kFinite ? u.significand : 0;
     return Packed(x.sign, &significand, 1, u.exponent, words);
 }
 
-LongFloat LongFromInteger(const std::uint64_t* z, int count, long power, int words)
+LongFloat LongFloatFromInteger(const std::uint64_t* z, int count, long power, int words)
 {
     return Packed(false, z, count, 64L * count - 1 + power, words);
 }
 
-LongFloat LongFromFraction(const std::uint64_t* z, int count, int first, int last, int words)
+LongFloat LongFloatFromFraction(const std::uint64_t* z, int count, int first, int last, int words)
 {
     std::uint64_t part[kScratchWords] = {};
     const int n = count < kScratchWords ? count : kScratchWords;
@@ -80,14 +80,8 @@ LongFloat LongFromFraction(const std::uint64_t* z, int count, int first, int las
     // The fraction's bit b (from 0 at 2^-1) is the integer's bit 64 n - 1 - b:
     // those before `first` and from `last` on are cleared.
     multiword::ClearFrom(part, n, 64 * n - first);
-    if (last > 0 && last < 64 * n) {
-        std::uint64_t kept[kScratchWords] = {};
-        for (int i = 0; i < n; ++i)
-            kept[i] = part[i];
-        multiword::ClearFrom(part, n, 64 * n - last);
-        multiword::SubtractFrom(kept, part, n);
-        return Packed(false, kept, n, -1, words);
-    }
+    if (last > 0)
+        multiword::ClearBelow(part, n, 64 * n - last);
     return Packed(false, part, n, -1, words);
 }
 
@@ -197,7 +191,7 @@ std::int64_t NearestInt(const LongFloat& a)
     return a.sign ? -value : value;
 }
 
-Extended RoundedLong(const LongFloat& a)
+Extended Rounded(const LongFloat& a)
 {
     if (IsZero(a))
         return Extended::Zero(a.sign);
@@ -206,7 +200,10 @@ Extended RoundedLong(const LongFloat& a)
     return extended_parts::RoundedWords(a.sign, static_cast<int>(exponent), a.m, a.words);
 }
 
-bool RoundsSurely(const LongFloat& a, int errorBits)
+bool SurelyRounded(const LongFloat& a, int errorBits, Extended& result)
 {
-    return IsZero(a) || RoundsSurely(a.m, a.words, a.exponent, errorBits);
+    if (!IsZero(a) && !RoundsSurely(a.m, a.words, a.exponent, errorBits))
+        return false;
+    result = Rounded(a);
+    return true;
 }

@@ -92,6 +92,18 @@ inline void ClearFrom(std::uint64_t* m, int n, int position)
     }
 }
 
+// Clears the bits of m below the one of weight 2^position.
+inline void ClearBelow(std::uint64_t* m, int n, int position)
+{
+    for (int i = 0; i < n; ++i) {
+        const int lowest = 64 * (n - 1 - i);
+        if (position >= lowest + 64)
+            m[i] = 0;
+        else if (position > lowest)
+            m[i] &= ~((std::uint64_t{1} << (position - lowest)) - 1);
+    }
+}
+
 // m <<= d for d below 64 n; the bits shifted out are lost.
 inline void ShiftLeft(std::uint64_t* m, int n, int d)
 {

@@ -11,7 +11,7 @@ namespace {
 // with at most 53 bits, as the cases are).
 Fixed FixedOfDouble(double d)
 {
-    const Fixed magnitude = FixedFromWide(WideFromExtended(Extended(std::fabs(d))));
+    const Fixed magnitude = FixedFromFloat128(Float128FromExtended(Extended(std::fabs(d))));
     return d < 0 ? -magnitude : magnitude;
 }
 
@@ -62,22 +62,22 @@ TEST(FixedPoint, SumsCarryAndBorrowAcrossTheWords)
     EXPECT_EQ(WordsOf(-Fixed{1, 0}), (Words{kAll, 0}));
 }
 
-// To the grid and back: a Wide is cut toward zero, and a Fixed comes back
+// To the grid and back: a Float128 is cut toward zero, and a Fixed comes back
 // exactly, normalized.
 TEST(FixedPoint, ConvertsToAndFromWide)
 {
     const double values[] = {0.75, -0.75, 7.5, -3.0, std::ldexp(1.0, -124), -std::ldexp(5.0, -100)};
     for (double v : values) {
-        const Wide back = WideFromFixed(FixedOfDouble(v));
-        EXPECT_EQ(FieldsOf(RoundedSum(back, Wide{})), FieldsOf(Extended(v))) << v;
+        const Float128 back = Float128FromFixed(FixedOfDouble(v));
+        EXPECT_EQ(FieldsOf(Rounded(back, Float128{})), FieldsOf(Extended(v))) << v;
     }
     // 1 + 2^-126 loses its last bit on the grid; -(1 + 2^-126) too, toward zero.
-    const Wide one = WideFromInt(1);
-    const Wide tiny = Scaled(one, -126);
-    EXPECT_EQ(WordsOf(FixedFromWide(one + tiny)), (Words{kOne, 0}));
-    EXPECT_EQ(WordsOf(FixedFromWide(-(one + tiny))), (Words{~kOne + 1, 0}));
-    EXPECT_EQ(WordsOf(FixedFromWide(Scaled(one, -125))), (Words{0, 0}));
-    EXPECT_TRUE(IsZero(WideFromFixed(Fixed{})));
+    const Float128 one = Float128FromInt(1);
+    const Float128 tiny = Scaled(one, -126);
+    EXPECT_EQ(WordsOf(FixedFromFloat128(one + tiny)), (Words{kOne, 0}));
+    EXPECT_EQ(WordsOf(FixedFromFloat128(-(one + tiny))), (Words{~kOne + 1, 0}));
+    EXPECT_EQ(WordsOf(FixedFromFloat128(Scaled(one, -125))), (Words{0, 0}));
+    EXPECT_TRUE(IsZero(Float128FromFixed(Fixed{})));
 }
 
 }  // namespace

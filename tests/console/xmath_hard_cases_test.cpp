@@ -5,7 +5,7 @@
 
 #include "extended.h"
 #include "extended_fields.h"
-#include "slow_path.h"
+#include "evaluation.h"
 #include "xmath.h"
 #include "xmath_hard_cases.h"
 

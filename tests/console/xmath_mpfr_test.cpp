@@ -21,9 +21,8 @@
 
 #include "extended.h"
 #include "extended_fields.h"
-#include "fast_path.h"
-#include "series.h"
-#include "slow_path.h"
+#include "evaluation.h"
+#include "evaluation.h"
 #include "xmath.h"
 #include "xmath_tables.h"
 #include "xmath_tables_mpfr.h"
@@ -302,7 +301,7 @@ void SplitToMpfr(mpfr_ptr out, const Split& value)
     mpfr_t part;
     mpfr_init2(part, 64);
     mpfr_set_ui(out, 0, MPFR_RNDN);
-    for (const Wide* w : {&value.head, &value.tail}) {
+    for (const Float128* w : {&value.head, &value.tail}) {
         if (IsZero(*w))
             continue;
         const std::uint64_t words[2] = {w->high, w->low};
@@ -511,7 +510,7 @@ void FixedToMpfr(mpfr_ptr out, const Fixed& a)
 // Each series' polynomial, as Horner's rule sums it over its table, against
 // the exact polynomial of the same length with exact coefficients, over its
 // whole range up to both ends, and against the bound its file gives:
-// exp.cpp, ln.cpp and series.cpp each bound the rule's own error (fixed.h)
+// exp.cpp, ln.cpp and sin_cos.cpp each bound the rule's own error (fixed.h)
 // and that of its levels in a word. A shorter series, a coarser table, a
 // coarser word or more levels in it each break one of these.
 TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)

@@ -8,32 +8,23 @@
 
 #include "extended.h"
 #include "extended_fields.h"
-#include "fast_path.h"
+#include "evaluation.h"
 
 namespace {
-
-bool slow_taken = false;
-
-Extended Slow(Extended)
-{
-    slow_taken = true;
-    return Extended::Zero();
-}
 
 // The midpoint between 2^exponent (1 + i 2^-63) and the next value of the
 // format, moved by `units` of 2^(exponent - 127), that is about that many
 // times 2^-127 of itself.
-Wide NearMidpoint(int exponent, std::uint64_t i, std::int64_t units)
+Float128 NearMidpoint(int exponent, std::uint64_t i, std::int64_t units)
 {
     const std::uint64_t half = std::uint64_t{1} << 63;
-    return Wide{false, exponent, Extended::kIntegerBit + i, half + static_cast<std::uint64_t>(units)};
+    return Float128{false, exponent, Extended::kIntegerBit + i, half + static_cast<std::uint64_t>(units)};
 }
 
 bool TakesTheSlowPath(const Split& value)
 {
-    slow_taken = false;
-    RoundedSurely(value, Slow, Extended::One());
-    return slow_taken;
+    Extended result;
+    return !RoundedIfSure(value, result);
 }
 
 TEST(ExtendedMathRounding, AValueWithinTheBoundOfAMidpointGoesSlow)
@@ -43,16 +34,16 @@ TEST(ExtendedMathRounding, AValueWithinTheBoundOfAMidpointGoesSlow)
     for (int exponent : {-16000, -60, -1, 0, 1, 13, 16000}) {
         for (std::uint64_t i : {std::uint64_t{0}, std::uint64_t{12345}, ~std::uint64_t{0} >> 1}) {
             for (std::int64_t units : {-bound, -bound / 3, std::int64_t{0}, bound / 5, bound}) {
-                const Wide head = NearMidpoint(exponent, i, units);
-                EXPECT_TRUE(TakesTheSlowPath({head, Wide{}})) << exponent << " " << i << " " << units;
+                const Float128 head = NearMidpoint(exponent, i, units);
+                EXPECT_TRUE(TakesTheSlowPath({head, Float128{}})) << exponent << " " << i << " " << units;
                 // The same sum as a head on the midpoint's grid and a tail.
-                const Wide on_grid = NearMidpoint(exponent, i, 0);
-                const Wide tail = Scaled(WideFromInt(units), exponent - 127);
+                const Float128 on_grid = NearMidpoint(exponent, i, 0);
+                const Float128 tail = Scaled(Float128FromInt(units), exponent - 127);
                 EXPECT_TRUE(TakesTheSlowPath({on_grid, tail})) << exponent << " " << i << " " << units;
             }
-            EXPECT_FALSE(TakesTheSlowPath({NearMidpoint(exponent, i, 64 * bound), Wide{}}))
+            EXPECT_FALSE(TakesTheSlowPath({NearMidpoint(exponent, i, 64 * bound), Float128{}}))
                 << exponent << " " << i;
-            EXPECT_FALSE(TakesTheSlowPath({NearMidpoint(exponent, i, -64 * bound), Wide{}}))
+            EXPECT_FALSE(TakesTheSlowPath({NearMidpoint(exponent, i, -64 * bound), Float128{}}))
                 << exponent << " " << i;
         }
     }

@@ -23,11 +23,11 @@
 
 #include "extended.h"
 #include "extended_fields.h"
-#include "fast_path.h"
+#include "evaluation.h"
 #include "longfloat.h"
 #include "mpfr_oracle.h"
 #include "xmath.h"
-#include "slow_path.h"
+#include "evaluation.h"
 #include "xmath_hard_cases.h"
 
 namespace {
@@ -37,16 +37,15 @@ using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 struct Function {
     const char* name;
     Extended (*ours)(Extended);
-    Extended (*slow)(Extended);
     LongFloat (*at)(Extended, int);
     MpfrFunction mpfr;
 };
 
 const Function kFunctions[] = {
-    {"Sin", Sin, SlowSin, SinAt, mpfr_sin},
-    {"Cos", Cos, SlowCos, CosAt, mpfr_cos},
-    {"Exp", Exp, SlowExp, ExpAt, mpfr_exp},
-    {"Ln", Ln, SlowLn, LnAt, mpfr_log},
+    {"Sin", Sin, SinAt, mpfr_sin},
+    {"Cos", Cos, CosAt, mpfr_cos},
+    {"Exp", Exp, ExpAt, mpfr_exp},
+    {"Ln", Ln, LnAt, mpfr_log},
 };
 
 const Function& Named(const std::string& name)
@@ -94,7 +93,7 @@ TEST(XmathHardCases, RoundAsMpfrRoundsThemAndTakeTheSlowPath)
         const long before = XmathSlowPathCalls;
         EXPECT_EQ(FieldsOf(f.ours(x)), FieldsOf(want)) << f.name << " of " << FieldsOf(x);
         const bool slow = XmathSlowPathCalls != before;
-        EXPECT_EQ(FieldsOf(f.slow(x)), FieldsOf(want)) << f.name << " of " << FieldsOf(x) << ", slow path";
+        EXPECT_EQ(FieldsOf(Climbed(x, f.at)), FieldsOf(want)) << f.name << " of " << FieldsOf(x) << ", slow path";
         if (c.distance < kSurelySlow) {
             EXPECT_TRUE(slow) << f.name << " of " << FieldsOf(x) << " lies 2^" << c.distance
                               << " ulp from a midpoint, yet rounded fast";
@@ -186,7 +185,7 @@ TEST(XmathSlowPath, RoundsRandomArgumentsAsMpfr)
         int misrounded = 0;
         for (Extended x : RandomArguments(f, 2000)) {
             const Extended want = Correct(f, x);
-            const Extended got = f.slow(x);
+            const Extended got = Climbed(x, f.at);
             if (!SameBits(got, want) && ++misrounded <= 10)
                 ADD_FAILURE() << f.name << " of " << FieldsOf(x) << ": slow " << FieldsOf(got) << ", not "
                               << FieldsOf(want);

@@ -1,7 +1,7 @@
-#include "wide.h"
+#include "float128.h"
 
 #include "extended_parts.h"
-#include "rounding_margin.h"
+#include "rounding_test.h"
 
 #include <bit>
 #include <utility>
@@ -22,7 +22,7 @@ using multiword::SubtractFrom;
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
-bool MagnitudeLess(const Wide& a, const Wide& b)
+bool MagnitudeLess(const Float128& a, const Float128& b)
 {
     if (IsZero(a) || IsZero(b))
         return IsZero(a) && !IsZero(b);
@@ -43,28 +43,28 @@ Uint128 Whole(std::uint64_t high, std::uint64_t low)
 // `guard` the 64 bits below them. Rounds to nearest, ties to even: the
 // step up is one 128-bit sum, and a carry out of it (all ones rounded up)
 // the next power of two.
-Wide Round128(bool sign, int exponent, std::uint64_t high, std::uint64_t low, std::uint64_t guard)
+Float128 Round128(bool sign, int exponent, std::uint64_t high, std::uint64_t low, std::uint64_t guard)
 {
     const unsigned up = (guard > kTop) | ((guard == kTop) & static_cast<unsigned>(low));
     const Uint128 rounded = Whole(high, low) + up;
     const bool carried = rounded == 0;
-    return Wide{sign, exponent + carried, carried ? kTop : static_cast<std::uint64_t>(rounded >> 64),
-                static_cast<std::uint64_t>(rounded)};
+    return Float128{sign, exponent + carried, carried ? kTop : static_cast<std::uint64_t>(rounded >> 64),
+                    static_cast<std::uint64_t>(rounded)};
 }
 
 // m[0] has its top bit set, which has the weight 2^exponent; m[2] holds the
 // guard bits.
-Wide Round192(bool sign, int exponent, const std::uint64_t* m)
+Float128 Round192(bool sign, int exponent, const std::uint64_t* m)
 {
     return Round128(sign, exponent, m[0], m[1], m[2]);
 }
 
 // As Round192, for any m: zero, or normalized first.
-Wide Normalized192(bool sign, int exponent, std::uint64_t* m)
+Float128 Normalized192(bool sign, int exponent, std::uint64_t* m)
 {
     int zeros = LeadingZeros(m, 3);
     if (zeros == 192)
-        return Wide{};
+        return Float128{};
     ShiftLeft(m, 3, zeros);
     return Round192(sign, exponent - zeros, m);
 }
@@ -80,7 +80,7 @@ std::uint64_t BitsAt(const std::uint64_t* words, int count, int position)
 
 }  // namespace
 
-Wide WideFromInteger(const std::uint64_t* words, int count, int power)
+Float128 Float128FromInteger(const std::uint64_t* words, int count, int power)
 {
     constexpr int kMostWords = 16;
     std::uint64_t m[kMostWords + 3] = {};
@@ -89,7 +89,7 @@ Wide WideFromInteger(const std::uint64_t* words, int count, int power)
         m[i] = words[i];
     int zeros = LeadingZeros(m, n);
     if (zeros == 64 * n)
-        return Wide{};
+        return Float128{};
     ShiftLeft(m, n + 3, zeros);
     for (int i = 3; i < n; ++i)
         if (m[i] != 0)
@@ -97,36 +97,39 @@ Wide WideFromInteger(const std::uint64_t* words, int count, int power)
     return Round192(false, 64 * n - 1 - zeros + power, m);
 }
 
-bool IsZero(const Wide& a)
+bool IsZero(const Float128& a)
 {
     return a.high == 0 && a.low == 0;
 }
 
-Wide WideFromInt(std::int64_t value)
+Float128 Float128FromInt(std::int64_t value)
 {
     if (value == 0)
-        return Wide{};
+        return Float128{};
     std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                         : static_cast<std::uint64_t>(value);
     int zeros = std::countl_zero(magnitude);
-    return Wide{value < 0, 63 - zeros, magnitude << zeros, 0};
+    return Float128{value < 0, 63 - zeros, magnitude << zeros, 0};
 }
 
-Wide WideFromExtended(Extended x)
+Float128 Float128FromExtended(Extended x)
 {
     const extended_parts::Unpacked u = extended_parts::Unpack(x);
     if (u.kind != extended_parts::Kind::kFinite)
-        return Wide{x.sign, 0, 0, 0};
-    return Wide{x.sign, u.exponent, u.significand, 0};
+        return Float128{x.sign, 0, 0, 0};
+    return Float128{x.sign, u.exponent, u.significand, 0};
 }
 
-Wide WideFromFraction(const std::uint64_t* words, int count, int first)
+namespace {
+
+// The bits from `first` on of the fraction, rounded to 128 bits.
+Float128 FromFractionBits(const std::uint64_t* words, int count, int first)
 {
     int lead = first;
     while (lead < 64 * count && (BitsAt(words, count, lead) & kTop) == 0)
         ++lead;
     if (lead == 64 * count)
-        return Wide{};
+        return Float128{};
     std::uint64_t m[3] = {BitsAt(words, count, lead), BitsAt(words, count, lead + 64),
                           BitsAt(words, count, lead + 128)};
     for (int position = lead + 192; position < 64 * count; position += 64)
@@ -135,22 +138,24 @@ Wide WideFromFraction(const std::uint64_t* words, int count, int first)
     return Round192(false, -1 - lead, m);
 }
 
-Wide WideFromFractionCut(const std::uint64_t* words, int count, int first, int length)
+}  // namespace
+
+Float128 Float128FromFraction(const std::uint64_t* words, int count, int first, int last)
 {
-    constexpr int kMostWords = 8;
+    if (last <= 0)
+        return FromFractionBits(words, count, first);
+    constexpr int kMostWords = 20;
     std::uint64_t cut[kMostWords] = {};
-    int end = first + length;
-    for (int i = 0; i < count && i < kMostWords; ++i) {
-        for (int b = 0; b < 64; ++b) {
-            int position = 64 * i + b;
-            if (position >= first && position < end)
-                cut[i] |= words[i] & (kTop >> b);
-        }
-    }
-    return WideFromFraction(cut, count < kMostWords ? count : kMostWords, first);
+    const int n = count < kMostWords ? count : kMostWords;
+    for (int i = 0; i < n; ++i)
+        cut[i] = words[i];
+    // The fraction's bit b is the integer's bit 64 n - 1 - b: those from
+    // `last` on go.
+    multiword::ClearBelow(cut, n, 64 * n - last);
+    return FromFractionBits(cut, n, first);
 }
 
-Wide operator-(Wide a)
+Float128 operator-(Float128 a)
 {
     a.sign = !a.sign;
     return a;
@@ -186,8 +191,9 @@ void ShiftRightJam192(Uint128& m, std::uint64_t& guard, long d)
     guard |= lost;
 }
 
-Wide operator+(Wide a, Wide b)
+Float128 operator+(const Float128& first, const Float128& second)
 {
+    Float128 a = first, b = second;
     if (IsZero(a))
         return b;
     if (IsZero(b))
@@ -220,11 +226,16 @@ Wide operator+(Wide a, Wide b)
     return Normalized192(a.sign, a.exponent, m);
 }
 
-Wide operator*(Wide a, Wide b)
+Float128 operator-(const Float128& a, const Float128& b)
+{
+    return a + -b;
+}
+
+Float128 operator*(const Float128& a, const Float128& b)
 {
     bool sign = a.sign != b.sign;
     if (IsZero(a) || IsZero(b))
-        return Wide{sign, 0, 0, 0};
+        return Float128{sign, 0, 0, 0};
     const Uint128 hh = Uint128{a.high} * b.high, hl = Uint128{a.high} * b.low;
     const Uint128 lh = Uint128{a.low} * b.high, ll = Uint128{a.low} * b.low;
     // The 256-bit product as top:middle:last, in 128-bit sums: the middle
@@ -245,10 +256,10 @@ Wide operator*(Wide a, Wide b)
                     guard | (last != 0 ? 1 : 0));
 }
 
-Wide Scaled(Wide a, int power)
+Float128 Scaled(Float128 a, long power)
 {
     if (!IsZero(a))
-        a.exponent += power;
+        a.exponent = static_cast<int>(a.exponent + power);
     return a;
 }
 
@@ -259,9 +270,9 @@ namespace {
 // 2^exponent; false for a zero sum.
 constexpr int kSumWords = 5;
 
-bool SumWindow(const Wide& first, const Wide& second, std::uint64_t* x, bool& sign, int& exponent)
+bool SumWindow(const Float128& first, const Float128& second, std::uint64_t* x, bool& sign, int& exponent)
 {
-    Wide a = first, b = second;
+    Float128 a = first, b = second;
     if (MagnitudeLess(a, b))
         std::swap(a, b);
     // Bit 318 has the weight 2^a.exponent; bit 319 takes the carry of a sum.
@@ -300,7 +311,7 @@ bool NearAHalf(const std::uint64_t* x, int exponent, int errorBits)
 
 }  // namespace
 
-Extended RoundedSum(const Wide& a, const Wide& b)
+Extended Rounded(const Float128& a, const Float128& b)
 {
     if (IsZero(a) && IsZero(b))
         return Extended::Zero(a.sign && b.sign);
@@ -312,14 +323,14 @@ Extended RoundedSum(const Wide& a, const Wide& b)
     return extended_parts::RoundedWords(sign, exponent, x, kSumWords);
 }
 
-bool SurelyRoundedSum(const Wide& a, const Wide& b, int errorBits, Extended& result)
+bool SurelyRounded(const Float128& a, const Float128& b, int errorBits, Extended& result)
 {
     std::uint64_t x[kSumWords];
     bool sign = false;
     int exponent = 0;
     // A zero sum is exact.
     if (!SumWindow(a, b, x, sign, exponent)) {
-        result = RoundedSum(a, b);
+        result = Rounded(a, b);
         return true;
     }
     if (!NearAHalf(x, exponent, errorBits) || RoundsSurely(x, kSumWords, exponent, errorBits)) {
@@ -329,7 +340,7 @@ bool SurelyRoundedSum(const Wide& a, const Wide& b, int errorBits, Extended& res
     return false;
 }
 
-bool SurelyRoundedAtAGlance(const Wide& a, int errorBits, Extended& result)
+bool SurelyRoundedAtAGlance(const Float128& a, int errorBits, Extended& result)
 {
     // The bound is below 2^(129 - errorBits) units of low's last bit: the
     // true value lies on the same side of every midpoint unless low lies
