@@ -226,11 +226,6 @@ Float128 operator+(const Float128& first, const Float128& second)
     return Normalized192(a.sign, a.exponent, m);
 }
 
-Float128 operator-(const Float128& a, const Float128& b)
-{
-    return a + -b;
-}
-
 Float128 operator*(const Float128& a, const Float128& b)
 {
     bool sign = a.sign != b.sign;

@@ -38,7 +38,6 @@ Float128 Float128FromFraction(const std::uint64_t* words, int count, int first, 
 
 Float128 operator-(Float128 a);
 Float128 operator+(const Float128& a, const Float128& b);
-Float128 operator-(const Float128& a, const Float128& b);
 Float128 operator*(const Float128& a, const Float128& b);
 Float128 Scaled(Float128 a, long power);  // a * 2^power, exact
 
