@@ -57,10 +57,12 @@ Split SinOfReduced(const Float128& r, const Fixed& fixed)
 // by less than 2^-121 in fixed point and 11 2^-115 z^9 < 2^-117.8 from the
 // levels in a word (kCosWordLevels on, below 1/18! < 2^-52 = 2^(63 -
 // kCosWordPoint)), of a result at least cos(pi/4) > 0.7: within 2^-116.
+// The sum 1 + C, below 1 and on the grid, is exact, and so is its Float128.
 Split CosOfReduced(const Fixed& fixed)
 {
     const Fixed z = fixed * fixed;
-    return {Float128FromInt(1), Float128FromFixed(z * CosSeries(z))};
+    const Fixed one{std::uint64_t{1} << 60, 0};
+    return {Float128FromFixed(one + z * CosSeries(z)), Float128{}};
 }
 
 // sin r = r - r^3/3! + ... and cos r = 1 - r^2/2! + ... for |r| <= pi/4,
