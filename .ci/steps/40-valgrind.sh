@@ -20,27 +20,30 @@ export native
 
 logs=$(mktemp -d)
 export logs
+# One case: the case file and the case's name in it.
 run_case() {
-  local case=$1 name
-  name=$(basename "$(dirname "$case")")_$(basename "$case" .case)
+  local file=$1 case=$2 name
+  name=$(basename "$file" .cases)_$case
   if "$native/tests/harness/transcript_runner" --bin "$native/bin" \
        --emulator valgrind --emulator --error-exitcode=99 --emulator --leak-check=full \
-       --emulator --log-file="$logs/$name.memcheck" "$case" >"$logs/$name.out" 2>&1; then
-    echo "pass $case"
+       --emulator --log-file="$logs/$name.memcheck" --case "$case" "$file" >"$logs/$name.out" 2>&1; then
+    echo "pass $file $case"
   else
-    echo "differs $case"
+    echo "differs $file $case"
   fi
 }
 export -f run_case
 started=$(date +%s)
-ls tests/cases/*/*.case | xargs -P"$(nproc)" -I{} bash -c 'run_case {}' >"$logs/summary"
+for file in tests/cases/*.cases; do
+  "$native/tests/harness/transcript_runner" --list "$file" | sed "s|^|$file |"
+done | xargs -P"$(nproc)" -L1 bash -c 'run_case "$0" "$1"' >"$logs/summary"
 
 failed=0
-while read -r verdict case; do
-  name=$(basename "$(dirname "$case")")_$(basename "$case" .case)
+while read -r verdict file case; do
+  name=$(basename "$file" .cases)_$case
   errors=$(sed -n 's/.*ERROR SUMMARY: \([0-9]*\) errors.*/\1/p' "$logs/$name.memcheck")
   if [ "${errors:-none}" != 0 ]; then
-    echo "memcheck errors in $case:"
+    echo "memcheck errors in $file $case:"
     cat "$logs/$name.memcheck"
     failed=1
   elif [ "$verdict" = differs ]; then

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "extended.h"
 #include "extended_fields.h"
@@ -210,42 +208,6 @@ TEST(ExtendedMath, ArgumentsNearestToMidpoints)
          Bits(false, 0x3FFF, 0xCA0AF757BA922775), 0},  // 5.41e-11 ulp
     };
     ExpectCases(cases, std::size(cases));
-}
-
-// The results of the programs, through their expressions: tabulate's
-// 1/exp(ln(1 + x) 3) and branchcalc's (exp X + sin(F X)) / (X - 2).
-TEST(ExtendedMath, GivesTheProgramsTheirResults)
-{
-    struct Row {
-        double x;
-        const char* y;
-    };
-    for (Row row :
-         {Row{0, "1.0000000000"}, Row{0.5, "0.2962962963"}, Row{1, "0.1250000000"}, Row{10, "0.0007513148"}}) {
-        Extended y = Extended(1) / Exp(Ln(Extended(1) + Extended(row.x)) * Extended(3));
-        char text[32];
-        std::snprintf(text, sizeof text, "%.10f", ToDouble(y));
-        EXPECT_STREQ(text, row.y) << "tabulate at " << row.x;
-    }
-    EXPECT_EQ(ToDouble(Extended(1) / Exp(Ln(Extended(1)) * Extended(3))), 1.0);
-
-    const Extended divisor = Bits(false, kBias + 1, 0x8666666666666666);  // 2.1
-    for (Row row : {Row{0, "-0.5000000"}, Row{1, "-2.1742607"}, Row{-4.9, "0.0768890"}, Row{3, "20.3393603"},
-                    Row{5, "49.4696534"}, Row{7, "219.3086118"}, Row{8, "496.7061582"}, Row{7.5, "328.8054902"},
-                    Row{25.88323, "7292071222.9440250"}}) {
-        Extended x(row.x);
-        double F;
-        if (row.x < 5)
-            F = ToDouble(Abs(Extended(7) * x + Extended(3)));
-        else if (row.x > 7)
-            F = ToDouble(Extended(2) * x / (x - Extended(9)));
-        else
-            F = ToDouble((Cos(x + Extended(1)) + Extended(3)) / divisor);
-        double Y = ToDouble((Exp(x) + Sin(Extended(F) * x)) / (x - Extended(2)));
-        char text[32];
-        std::snprintf(text, sizeof text, "%.7f", Y);
-        EXPECT_STREQ(text, row.y) << "branchcalc at " << row.x;
-    }
 }
 
 // Beyond 2^63, where the unit's fsin gives up, the reduction stays exact:

@@ -12,17 +12,24 @@ constexpr char32_t kSmallYa = U'\u044F';
 constexpr char32_t kCapitalYo = U'\u0401';
 constexpr char32_t kSmallYo = U'\u0451';
 
-int ToCp866(char32_t c) {
-    if (c < 0x80) return static_cast<int>(c);
-    if (c >= kCapitalA && c < kSmallR) return static_cast<int>(0x80 + (c - kCapitalA));
-    if (c >= kSmallR && c <= kSmallYa) return static_cast<int>(0xE0 + (c - kSmallR));
-    if (c == kCapitalYo) return 0xF0;
-    if (c == kSmallYo) return 0xF1;
+int ToCp866(char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<int>(c);
+    if (c >= kCapitalA && c < kSmallR)
+        return static_cast<int>(0x80 + (c - kCapitalA));
+    if (c >= kSmallR && c <= kSmallYa)
+        return static_cast<int>(0xE0 + (c - kSmallR));
+    if (c == kCapitalYo)
+        return 0xF0;
+    if (c == kSmallYo)
+        return 0xF1;
     return -1;
 }
 
 // Decodes one UTF-8 character at `pos` and moves past it.
-char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
+char32_t NextCodePoint(std::string_view s, std::size_t& pos)
+{
     auto lead = static_cast<unsigned char>(s[pos]);
     int extra = lead < 0x80             ? 0
                 : (lead & 0xE0) == 0xC0 ? 1
@@ -44,7 +51,8 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
 
 }  // namespace
 
-std::string Utf8ToCp866(std::string_view utf8) {
+std::string Utf8ToCp866(std::string_view utf8)
+{
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
@@ -58,15 +66,21 @@ std::string Utf8ToCp866(std::string_view utf8) {
     return out;
 }
 
-char32_t Cp866Letter(unsigned char byte) {
-    if (byte >= 0x80 && byte <= 0xAF) return kCapitalA + (byte - 0x80);
-    if (byte >= 0xE0 && byte <= 0xEF) return kSmallR + (byte - 0xE0);
-    if (byte == 0xF0) return kCapitalYo;
-    if (byte == 0xF1) return kSmallYo;
+char32_t Cp866Letter(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0xAF)
+        return kCapitalA + (byte - 0x80);
+    if (byte >= 0xE0 && byte <= 0xEF)
+        return kSmallR + (byte - 0xE0);
+    if (byte == 0xF0)
+        return kCapitalYo;
+    if (byte == 0xF1)
+        return kSmallYo;
     return 0;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+void AppendUtf8(std::string& out, char32_t c)
+{
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {

@@ -19,11 +19,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-RunResult Shell(const std::string& script, const std::string& input = "", RunOptions options = {}) {
+RunResult Shell(const std::string& script, const std::string& input = "", RunOptions options = {})
+{
     return RunProgram({"/bin/sh", "-c", script}, input, options);
 }
 
-TEST(Cp866, RecodesRussianLettersAndKeepsAscii) {
+TEST(Cp866, RecodesRussianLettersAndKeepsAscii)
+{
     struct Row {
         const char* utf8;
         std::string bytes;
@@ -38,27 +40,33 @@ TEST(Cp866, RecodesRussianLettersAndKeepsAscii) {
         {"Ёё", "\xF0\xF1"},
         {"X не", "X \xAD\xA5"},
     };
-    for (const Row& row : rows) EXPECT_EQ(Utf8ToCp866(row.utf8), row.bytes) << row.utf8;
+    for (const Row& row : rows)
+        EXPECT_EQ(Utf8ToCp866(row.utf8), row.bytes) << row.utf8;
 }
 
-TEST(Cp866, RejectsWhatTheCodePageCannotShow) {
+TEST(Cp866, RejectsWhatTheCodePageCannotShow)
+{
     for (const char* text : {"€", "É", "\xD0", "\xFF"})
         EXPECT_THROW(Utf8ToCp866(text), std::invalid_argument) << text;
 }
 
-TEST(Cp866, LettersDecodeBackToTheirUtf8) {
+TEST(Cp866, LettersDecodeBackToTheirUtf8)
+{
     std::string all;
-    for (char32_t c = U'\u0410'; c <= U'\u044F'; ++c) AppendUtf8(all, c);
+    for (char32_t c = U'\u0410'; c <= U'\u044F'; ++c)
+        AppendUtf8(all, c);
     AppendUtf8(all, U'\u0401');
     AppendUtf8(all, U'\u0451');
     std::string decoded;
-    for (char b : Utf8ToCp866(all)) decoded += Readable(std::string(1, b));
+    for (char b : Utf8ToCp866(all))
+        decoded += Readable(std::string(1, b));
     EXPECT_EQ(decoded, all);
     EXPECT_EQ(Cp866Letter(0xB0), 0u);
     EXPECT_EQ(Readable("\xB0\r\n\t\\a\x1A"), "\\xB0\\r\\n\\t\\\\a\\x1A");
 }
 
-TEST(Transcript, BuildsInputAndExpectedBytes) {
+TEST(Transcript, BuildsInputAndExpectedBytes)
+{
     TranscriptCase c = ParseCase("# a comment\n"
                                  "program: demo\n"
                                  "\n"
@@ -82,7 +90,8 @@ TEST(Transcript, BuildsInputAndExpectedBytes) {
     EXPECT_EQ(c.options.stdinSource, StdinSource::Bytes);
 }
 
-TEST(Transcript, TakesRedirections) {
+TEST(Transcript, TakesRedirections)
+{
     TranscriptCase c = ParseCase("program: p\r\nstdout: /dev/full\r\nstdin: closed\r\n", "");
     EXPECT_FALSE(c.compareOut);
     EXPECT_EQ(c.options.stdoutSink, StdoutSink::File);
@@ -101,7 +110,8 @@ TEST(Transcript, TakesRedirections) {
     EXPECT_EQ(c.options.fileSizeLimit, 1024u);
 }
 
-TEST(Transcript, RejectsMalformedCases) {
+TEST(Transcript, RejectsMalformedCases)
+{
     const char* cases[] = {
         "in: 1\n",  // no program
         "program: p\nprogram: q\n",
@@ -119,10 +129,92 @@ TEST(Transcript, RejectsMalformedCases) {
         "program: p\nfile-size-limit: 0\n",
         "program: p\nfile-size-limit: 1k\n",
     };
-    for (const char* text : cases) EXPECT_THROW(ParseCase(text, ""), CaseError) << text;
+    for (const char* text : cases)
+        EXPECT_THROW(ParseCase(text, ""), CaseError) << text;
 }
 
-TEST(Transcript, AddressPlacesTakeEightUpperCaseHexDigits) {
+TEST(CaseFile, ExpandsBlocksAndTables)
+{
+    const std::vector<NamedCase> cases = ParseCases("program: p\n"
+                                                    "block: banner\n"
+                                                    "out: ЛАБ\n"
+                                                    "case: plain\n"
+                                                    "use: banner\n"
+                                                    "in: 1\n"
+                                                    "exit: 2\n"
+                                                    "# the columns in any line, {EXE} left to the case\n"
+                                                    "table: name | x | code\n"
+                                                    "use: banner\n"
+                                                    "in-open: {x}\n"
+                                                    "err: {x} in {EXE}\n"
+                                                    "exit: {code}\n"
+                                                    "row: first | a\\n | 3\n"
+                                                    "row: blanks |  b  | 4\n"
+                                                    "row: empty |  | 5\n",
+                                                    ".exe", "unused");
+    ASSERT_EQ(cases.size(), 4u);
+    EXPECT_EQ(cases[0].name, "plain");
+    EXPECT_EQ(cases[0].transcript.program, "p");
+    EXPECT_EQ(cases[0].transcript.out.bytes, "\x8B\x80\x81\r\n");
+    EXPECT_EQ(cases[0].transcript.input, "1\n");
+    EXPECT_EQ(cases[0].transcript.exitCode, 2);
+    const struct {
+        const char* name;
+        std::string input;
+        std::string err;
+        int exitCode;
+    } rows[] = {
+        {"first", "a\n", "a\n in p.exe\r\n", 3},
+        {"blanks", " b ", " b  in p.exe\r\n", 4},
+        {"empty", "", " in p.exe\r\n", 5},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const NamedCase& c = cases[i + 1];
+        EXPECT_EQ(c.name, rows[i].name);
+        EXPECT_EQ(c.transcript.out.bytes, "\x8B\x80\x81\r\n") << c.name;
+        EXPECT_EQ(c.transcript.input, rows[i].input) << c.name;
+        EXPECT_EQ(c.transcript.err.bytes, rows[i].err) << c.name;
+        EXPECT_EQ(c.transcript.exitCode, rows[i].exitCode) << c.name;
+    }
+}
+
+TEST(CaseFile, AFileWithoutSectionsIsOneCase)
+{
+    const std::vector<NamedCase> cases = ParseCases("program: p\nin: 1\n", "", "sole");
+    ASSERT_EQ(cases.size(), 1u);
+    EXPECT_EQ(cases[0].name, "sole");
+    EXPECT_EQ(cases[0].transcript.input, "1\n");
+}
+
+TEST(CaseFile, RejectsMalformedFiles)
+{
+    const char* files[] = {
+        "program: p\nin: 1\ncase: a\n",                       // an in line before the first section
+        "case: a\nin: 1\n",                                   // no program
+        "program: p\ncase: a b\n",                            // not a plain name
+        "program: p\ncase: a\ncase: a\n",                     // a name twice
+        "program: p\ncase: a\nexit: one\n",                   // a case in error
+        "program: p\nrow: a\n",                               // a row outside a table
+        "program: p\ntable: x | y\nrow: a | 1\n",             // no name column
+        "program: p\ntable: name | x | x\nrow: a | 1 | 2\n",  // a column twice
+        "program: p\ntable: name | x\nin: {x}\n",             // no rows
+        "program: p\ntable: name | x\nin: {x}\nrow: a\n",     // a field too few
+        "program: p\ntable: name | x\nin: {y}\nrow: a | 1\n",
+        "program: p\ntable: name | x\nrow: a | 1\nin: {x}\n",
+        "program: p\ntable: name | x\nfile-size-limit: 9\nrow: a | 1\n",
+        "program: p\nblock: b\nfile-size-limit: 9\ncase: a\nuse: b\n",
+        "program: p\ncase: a\nuse: b\n",                   // no such block
+        "program: p\ncase: a\nuse: b\nblock: b\nin: 1\n",  // a block below its use
+        "program: p\nblock: b\nin: 1\ncase: a\n",          // a block never used
+        "program: p\nblock: b\nin: 1\nblock: c\nuse: b\ncase: a\nuse: c\n",
+        "program: p\nblock: b\nin: 1\nblock: b\ncase: a\nuse: b\n",
+    };
+    for (const char* text : files)
+        EXPECT_THROW(ParseCases(text, "", "x"), CaseError) << text;
+}
+
+TEST(Transcript, AddressPlacesTakeEightUpperCaseHexDigits)
+{
     ExpectedBytes expected = ParseCase("program: p\nerr: at {ADDR}.\n", "").err;
     struct Row {
         const char* actual;
@@ -142,7 +234,8 @@ TEST(Transcript, AddressPlacesTakeEightUpperCaseHexDigits) {
         EXPECT_EQ(FirstDifference(expected, row.actual), row.difference) << row.actual;
 }
 
-TEST(Readable, PointsAtTheFirstDifference) {
+TEST(Readable, PointsAtTheFirstDifference)
+{
     std::string report = DescribeDifference("stdout", "a\r\n\x82\xA2\xA2\r\nc\r\n",
                                             "a\r\n\x82\xA2\xA0\r\nc\r\n", 5);
     EXPECT_NE(report.find("byte 5 (line 2, column 3)"), std::string::npos) << report;
@@ -152,7 +245,8 @@ TEST(Readable, PointsAtTheFirstDifference) {
               "out:\nout: Y = 1\nout-open: Введите X = \n");
 }
 
-TEST(RunProgram, CapturesOutputsAndExitCode) {
+TEST(RunProgram, CapturesOutputsAndExitCode)
+{
     RunResult r = Shell("read a; echo \"out $a\"; echo err >&2; exit 3", "x\n");
     EXPECT_EQ(r.out, "out x\n");
     EXPECT_EQ(r.err, "err\n");
@@ -161,7 +255,8 @@ TEST(RunProgram, CapturesOutputsAndExitCode) {
     EXPECT_FALSE(r.timedOut);
 }
 
-TEST(RunProgram, ReportsDeathBySignalAndTimeout) {
+TEST(RunProgram, ReportsDeathBySignalAndTimeout)
+{
     RunResult killed = Shell("kill -TERM $$");
     EXPECT_TRUE(killed.signaled);
     EXPECT_EQ(killed.signal, SIGTERM);
@@ -174,7 +269,8 @@ TEST(RunProgram, ReportsDeathBySignalAndTimeout) {
     EXPECT_EQ(DescribeEnd(hung), "timed out");
 }
 
-TEST(RunProgram, PassesLargeInputAndOutputWithoutDeadlock) {
+TEST(RunProgram, PassesLargeInputAndOutputWithoutDeadlock)
+{
     std::string big(8 << 20, 'z');
     RunResult r = Shell("cat; cat /dev/null >&2", big);
     EXPECT_EQ(r.out.size(), big.size());
@@ -182,13 +278,15 @@ TEST(RunProgram, PassesLargeInputAndOutputWithoutDeadlock) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
-TEST(RunProgram, SurvivesAProgramThatIgnoresItsInput) {
+TEST(RunProgram, SurvivesAProgramThatIgnoresItsInput)
+{
     RunResult r = Shell("exec 0<&-; echo done", std::string(1 << 20, 'q'));
     EXPECT_EQ(r.out, "done\n");
     EXPECT_EQ(r.exitCode, 0);
 }
 
-TEST(RunProgram, RedirectsStandardInputAndOutput) {
+TEST(RunProgram, RedirectsStandardInputAndOutput)
+{
     RunOptions full;
     full.stdoutSink = StdoutSink::File;
     full.stdoutPath = "/dev/full";
@@ -203,11 +301,11 @@ TEST(RunProgram, RedirectsStandardInputAndOutput) {
 
     RunOptions closed;
     closed.stdinSource = StdinSource::Closed;
-    EXPECT_EQ(Shell("if [ -e /proc/self/fd/0 ]; then echo open; else echo closed; fi", "", closed).out,
-              "closed\n");
+    EXPECT_EQ(Shell("if [ -e /proc/self/fd/0 ]; then echo open; else echo closed; fi", "", closed).out, "closed\n");
 }
 
-TEST(RunProgram, LimitsTheFileSizeOfTheProgramOnly) {
+TEST(RunProgram, LimitsTheFileSizeOfTheProgramOnly)
+{
     RunOptions limited;
     limited.stdoutSink = StdoutSink::TemporaryFile;
     limited.fileSizeLimit = 1024;
@@ -221,7 +319,8 @@ TEST(RunProgram, LimitsTheFileSizeOfTheProgramOnly) {
     EXPECT_EQ(Shell(script, "", unlimited).err, "0\n");
 }
 
-TEST(RunProgram, GivesAPipeWithoutReaderOrNoStandardOutputAtAll) {
+TEST(RunProgram, GivesAPipeWithoutReaderOrNoStandardOutputAtAll)
+{
     RunOptions gone;
     gone.stdoutSink = StdoutSink::PipeWithoutReader;
     RunResult r = Shell("trap '' PIPE; echo lost; echo status $? >&2", "", gone);
@@ -231,12 +330,12 @@ TEST(RunProgram, GivesAPipeWithoutReaderOrNoStandardOutputAtAll) {
 
     RunOptions closed;
     closed.stdoutSink = StdoutSink::Closed;
-    EXPECT_EQ(
-        Shell("if [ -e /proc/self/fd/1 ]; then echo open >&2; else echo closed >&2; fi", "", closed).err,
-        "closed\n");
+    EXPECT_EQ(Shell("if [ -e /proc/self/fd/1 ]; then echo open >&2; else echo closed >&2; fi", "", closed).err,
+              "closed\n");
 }
 
-TEST(RunProgram, ClosesTheReaderAtTheCap) {
+TEST(RunProgram, ClosesTheReaderAtTheCap)
+{
     RunOptions capped;
     capped.stdoutCap = 1000;
     RunResult r = Shell("trap '' PIPE; yes 2>/dev/null; echo ended >&2", "", capped);
@@ -246,7 +345,8 @@ TEST(RunProgram, ClosesTheReaderAtTheCap) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
-TEST(RunProgram, PutsEntriesInTheEnvironment) {
+TEST(RunProgram, PutsEntriesInTheEnvironment)
+{
     RunOptions options;
     options.environment = {"HOME=/elsewhere", "LABS_HARNESS_PROBE=1"};
     EXPECT_EQ(Shell("echo $HOME $LABS_HARNESS_PROBE; env | grep -c '^HOME='", "", options).out,
@@ -254,7 +354,8 @@ TEST(RunProgram, PutsEntriesInTheEnvironment) {
     EXPECT_EQ(Shell("echo ${LABS_HARNESS_PROBE:-unset}").out, "unset\n");
 }
 
-TEST(RunProgram, MeasuresThePeakMemoryOfTheProgram) {
+TEST(RunProgram, MeasuresThePeakMemoryOfTheProgram)
+{
     RunResult small = Shell("exit 0");
     RunResult large = Shell("x=$(head -c 30000000 /dev/zero | tr '\\0' a); echo ${#x}");
     EXPECT_EQ(large.out, "30000000\n");
@@ -264,11 +365,13 @@ TEST(RunProgram, MeasuresThePeakMemoryOfTheProgram) {
     EXPECT_GT(large.peakRssKb, small.peakRssKb + 25000);
 }
 
-TEST(RunProgram, ThrowsWhenTheProgramCannotStart) {
+TEST(RunProgram, ThrowsWhenTheProgramCannotStart)
+{
     EXPECT_THROW(RunProgram({"/nonexistent/program"}, "", {}), std::runtime_error);
 }
 
-TEST(Reports, TellTheRuntimeErrorLineAndItsCode) {
+TEST(Reports, TellTheRuntimeErrorLineAndItsCode)
+{
     EXPECT_EQ(RuntimeErrorCode("Runtime error 106 at 0040A1F3\r\n"), 106);
     EXPECT_EQ(RuntimeErrorCode("Runtime error   9 at 00000000\r\n"), 9);
     for (const char* bad : {"Runtime error 106 at 0040a1f3\r\n", "Runtime error 106 at 0040A1F3\n",
@@ -280,17 +383,16 @@ TEST(Reports, TellTheRuntimeErrorLineAndItsCode) {
     EXPECT_FALSE(EndsWithRuntimeErrorLine("Runtime error 201 at 00000000\r\nmore", 201));
 }
 
-TEST(Reports, TakeTheExceptionReportApart) {
+TEST(Reports, TakeTheExceptionReportApart)
+{
     ExceptionReport report;
     ASSERT_TRUE(ParseExceptionReport(
-        "Exception EInOutError in module branchcalc.exe at 0001A2B3.\r\nInvalid numeric input.\r\n\r\n",
-        report));
+        "Exception EInOutError in module branchcalc.exe at 0001A2B3.\r\nInvalid numeric input.\r\n\r\n", report));
     EXPECT_EQ(report.className, "EInOutError");
     EXPECT_EQ(report.module, "branchcalc.exe");
     EXPECT_EQ(report.message, "Invalid numeric input");
-    EXPECT_TRUE(IsExceptionReport(
-        "Exception EOverflow in module a at 00000000.\r\nFloating point overflow.\r\n\r\n",
-        "EOverflow", "a", "Floating point overflow"));
+    EXPECT_TRUE(IsExceptionReport("Exception EOverflow in module a at 00000000.\r\nFloating point overflow.\r\n\r\n",
+                                  "EOverflow", "a", "Floating point overflow"));
     for (const char* bad : {
              "Exception EOverflow in module a at 00000000.\r\nFloating point overflow\r\n\r\n",
              "Exception EOverflow in module a at 00000000\r\nFloating point overflow.\r\n\r\n",
@@ -305,9 +407,9 @@ TEST(Reports, TakeTheExceptionReportApart) {
     }
 }
 
-TEST(TerminalSession, ShowsThePromptBeforeInputAndTakesALine) {
-    TerminalSession t({"/bin/sh", "-c",
-                       "[ -t 0 ] && [ -t 1 ] && printf 'name? '; read x; echo \"hi $x\"; exit 4"});
+TEST(TerminalSession, ShowsThePromptBeforeInputAndTakesALine)
+{
+    TerminalSession t({"/bin/sh", "-c", "[ -t 0 ] && [ -t 1 ] && printf 'name? '; read x; echo \"hi $x\"; exit 4"});
     EXPECT_EQ(t.ReadUntil("name? ", 10s), "name? ");
     t.Type("bob\n");
     RunResult r = t.Finish(10s);
@@ -316,7 +418,8 @@ TEST(TerminalSession, ShowsThePromptBeforeInputAndTakesALine) {
     EXPECT_FALSE(r.timedOut);
 }
 
-TEST(TerminalSession, KillsAProgramThatDoesNotEnd) {
+TEST(TerminalSession, KillsAProgramThatDoesNotEnd)
+{
     TerminalSession t({"/bin/sh", "-c", "read x; sleep 30"});
     t.Type("\n");
     RunResult r = t.Finish(200ms);

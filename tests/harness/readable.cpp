@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::size_t kContextLines = 2;
 
-void AppendReadable(std::string& out, unsigned char b, bool caseText) {
+void AppendReadable(std::string& out, unsigned char b, bool caseText)
+{
     char hex[5];
     if (b == '\r') {
         out += "\\r";
@@ -33,14 +34,16 @@ void AppendReadable(std::string& out, unsigned char b, bool caseText) {
 }
 
 // Display width of the readable form, one column per character.
-std::size_t Columns(std::string_view utf8) {
+std::size_t Columns(std::string_view utf8)
+{
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
 }
 
 // Lines including their LF; a last line without one counts too.
-std::vector<std::string_view> Lines(std::string_view bytes) {
+std::vector<std::string_view> Lines(std::string_view bytes)
+{
     std::vector<std::string_view> lines;
     while (!bytes.empty()) {
         std::size_t end = bytes.find('\n');
@@ -52,7 +55,8 @@ std::vector<std::string_view> Lines(std::string_view bytes) {
 }
 
 void ShowLine(std::string& out, std::string_view label, std::size_t number,
-              const std::vector<std::string_view>& lines) {
+              const std::vector<std::string_view>& lines)
+{
     char head[32];
     std::snprintf(head, sizeof head, "%4zu | ", number + 1);
     out += "  ";
@@ -64,14 +68,17 @@ void ShowLine(std::string& out, std::string_view label, std::size_t number,
 
 }  // namespace
 
-std::string Readable(std::string_view bytes) {
+std::string Readable(std::string_view bytes)
+{
     std::string out;
-    for (char c : bytes) AppendReadable(out, static_cast<unsigned char>(c), false);
+    for (char c : bytes)
+        AppendReadable(out, static_cast<unsigned char>(c), false);
     return out;
 }
 
-std::string DescribeDifference(std::string_view stream, std::string_view expected,
-                               std::string_view actual, std::size_t offset) {
+std::string DescribeDifference(std::string_view stream, std::string_view expected, std::string_view actual,
+                               std::size_t offset)
+{
     std::string_view common = expected.substr(0, std::min(offset, expected.size()));
     std::size_t line = static_cast<std::size_t>(std::count(common.begin(), common.end(), '\n'));
     std::size_t lineStart = common.rfind('\n');
@@ -79,10 +86,9 @@ std::string DescribeDifference(std::string_view stream, std::string_view expecte
     std::string prefix = Readable(common.substr(lineStart));
 
     std::string out;
-    out += std::string(stream) + ": first difference at byte " + std::to_string(offset) +
-           " (line " + std::to_string(line + 1) + ", column " +
-           std::to_string(Columns(prefix) + 1) + "); expected " + std::to_string(expected.size()) +
-           " bytes, got " + std::to_string(actual.size()) + "\n";
+    out += std::string(stream) + ": first difference at byte " + std::to_string(offset) + " (line " +
+           std::to_string(line + 1) + ", column " + std::to_string(Columns(prefix) + 1) + "); expected " +
+           std::to_string(expected.size()) + " bytes, got " + std::to_string(actual.size()) + "\n";
 
     auto expectedLines = Lines(expected);
     auto actualLines = Lines(actual);
@@ -98,15 +104,18 @@ std::string DescribeDifference(std::string_view stream, std::string_view expecte
     return out;
 }
 
-std::string AsCaseLines(std::string_view key, std::string_view bytes) {
+std::string AsCaseLines(std::string_view key, std::string_view bytes)
+{
     std::string out;
     while (!bytes.empty()) {
         std::size_t end = bytes.find("\r\n");
         bool open = end == std::string_view::npos;
         std::string_view text = bytes.substr(0, open ? bytes.size() : end);
         out += std::string(key) + (open ? "-open:" : ":");
-        if (!text.empty()) out += ' ';
-        for (char c : text) AppendReadable(out, static_cast<unsigned char>(c), true);
+        if (!text.empty())
+            out += ' ';
+        for (char c : text)
+            AppendReadable(out, static_cast<unsigned char>(c), true);
         out += '\n';
         bytes.remove_prefix(open ? bytes.size() : end + 2);
     }

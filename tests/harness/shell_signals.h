@@ -8,15 +8,16 @@
 
 namespace harness {
 
-inline void GiveShellSignals(posix_spawnattr_t& attr, short moreFlags = 0) {
+inline void GiveShellSignals(posix_spawnattr_t& attr, short moreFlags = 0)
+{
     sigset_t all;
     sigset_t none;
     ::sigfillset(&all);
     ::sigemptyset(&none);
     ::posix_spawnattr_setsigdefault(&attr, &all);
     ::posix_spawnattr_setsigmask(&attr, &none);
-    ::posix_spawnattr_setflags(&attr, static_cast<short>(POSIX_SPAWN_SETSIGDEF |
-                                                         POSIX_SPAWN_SETSIGMASK | moreFlags));
+    ::posix_spawnattr_setflags(&attr,
+                               static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | moreFlags));
 }
 
 }  // namespace harness

@@ -18,6 +18,21 @@
 // Escapes: \r \n \t \\ and \xHH (one raw byte, not recoded). In out and err
 // text {EXE} is the program's file name and {ADDR} any 8 upper-case hex
 // digits. Lines starting with # and blank lines are ignored.
+//
+// A file of many cases names its program once, at the top, and then holds
+// sections, each running to the next:
+//
+//   block: banner              lines that cases take in by "use: banner"
+//   case: word_at_x_prompt     one case, of that name
+//   use: banner                the block's lines, in this place
+//   table: name | x | y        lines in which {x} and {y} stand for the
+//                              columns, then a case for each row:
+//   row: y_at_0 | 0 | -0.5     the case y_at_0, with x 0 and y -0.5
+//
+// A row's fields are split at " | ", and taken as they are, blanks included;
+// escapes are read after they have been put in. A file-size limit is set
+// only in a case of its own, where the build can see it (Windows has none,
+// and leaves those cases out).
 #pragma once
 
 #include <cstddef>
@@ -49,8 +64,9 @@ struct TranscriptCase {
 class CaseError : public std::runtime_error {
 public:
     CaseError(int line, const std::string& what)
-        : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + what : what),
-          line_(line) {}
+        : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + what : what), line_(line)
+    {
+    }
     int Line() const { return line_; }
 
 private:
@@ -63,6 +79,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // `exeSuffix` completes the program's file name for {EXE}.
 TranscriptCase ParseCase(std::string_view text, std::string_view exeSuffix);
+
+struct NamedCase {
+    std::string name;
+    TranscriptCase transcript;
+};
+
+// Every case of a file, in the order of the file. A file without sections
+// is one case, named `soleName`.
+std::vector<NamedCase> ParseCases(std::string_view text, std::string_view exeSuffix, std::string_view soleName);
 
 // The expected bytes with each address place filled from `actual` where
 // `actual` has a valid address there, so that the two can be shown side by side.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> CaseFiles()
+// One case of a file of tests/cases.
+struct CaseParam {
+    std::string file;
+    std::string name;
+};
+
+void PrintTo(const CaseParam& p, std::ostream* os)
 {
-    std::vector<std::string> paths;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(LABS_CASES_DIR)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".case")
-            paths.push_back(entry.path().string());
+    *os << p.file << " " << p.name;
+}
+
+// Every case of every file; a file that cannot be read stands as one case
+// without a name, which fails.
+std::vector<CaseParam> Cases()
+{
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(LABS_CASES_DIR)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".cases")
+            files.push_back(entry.path().string());
     }
-    std::sort(paths.begin(), paths.end());
-    return paths;
+    std::sort(files.begin(), files.end());
+    std::vector<CaseParam> cases;
+    for (const std::string& file : files) {
+        std::string text;
+        try {
+            if (harness::ReadWholeFile(file, text)) {
+                for (const harness::NamedCase& c : harness::ParseCases(text, "", ""))
+                    cases.push_back({file, c.name});
+                continue;
+            }
+        } catch (const harness::CaseError&) {
+        }
+        cases.push_back({file, ""});
+    }
+    return cases;
 }
 
 // What the in-memory handles cannot be, and so why a case is left to the
@@ -47,13 +74,17 @@ void ExpectStream(const char* stream, const harness::ExpectedBytes& expected, co
         ADD_FAILURE() << harness::DescribeDifference(stream, harness::Resolve(expected, actual), actual, at);
 }
 
-class InProcess : public testing::TestWithParam<std::string> {};
+class InProcess : public testing::TestWithParam<CaseParam> {};
 
 TEST_P(InProcess, WritesTheCaseBytes)
 {
     std::string text;
-    ASSERT_TRUE(harness::ReadWholeFile(GetParam(), text)) << GetParam();
-    const harness::TranscriptCase c = harness::ParseCase(text, "");
+    ASSERT_TRUE(harness::ReadWholeFile(GetParam().file, text)) << GetParam().file;
+    const std::vector<harness::NamedCase> cases = harness::ParseCases(text, "", "");
+    auto named = std::find_if(cases.begin(), cases.end(),
+                              [](const harness::NamedCase& c) { return c.name == GetParam().name; });
+    ASSERT_NE(named, cases.end()) << GetParam().file << " " << GetParam().name;
+    const harness::TranscriptCase& c = named->transcript;
     if (std::string why = WhyNotHere(c); !why.empty())
         GTEST_SKIP() << why;
     const InProcessProgram* program = FindInProcessProgram(c.program);
@@ -73,16 +104,15 @@ TEST_P(InProcess, WritesTheCaseBytes)
     ExpectStream("stderr", c.err, files.err);
 }
 
-// program_case, from tests/cases/<program>/<case>.case.
-std::string CaseName(const testing::TestParamInfo<std::string>& info)
+// program_case, from the case <case> of tests/cases/<program>.cases.
+std::string CaseName(const testing::TestParamInfo<CaseParam>& info)
 {
-    const fs::path path(info.param);
-    std::string name = path.parent_path().filename().string() + "_" + path.stem().string();
+    std::string name = fs::path(info.param.file).stem().string() + "_" + info.param.name;
     std::replace_if(
         name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InProcess, testing::ValuesIn(CaseFiles()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, InProcess, testing::ValuesIn(Cases()), CaseName);
 
 }  // namespace
