@@ -86,16 +86,20 @@ else()
     # its programs ask for, read when cpack runs (package_depends.cmake).
     set(LABS_PACKAGE_ARCHITECTURE "" CACHE STRING "The Debian architecture of a cross-built package (arm64)")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${LABS_PACKAGE_ARCHITECTURE})
-    set(packaged_programs)
-    foreach(program IN LISTS LABS_PROGRAMS ITEMS cp866tty)
-      list(APPEND packaged_programs $<TARGET_FILE:${program}>)
-    endforeach()
-    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/package_depends_of_build.cmake CONTENT
+    # The programs a Linux package holds, the relay among them (the
+    # WebAssembly build has neither the relay nor a DEB).
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+      set(packaged_programs)
+      foreach(program IN LISTS LABS_PROGRAMS ITEMS cp866tty)
+        list(APPEND packaged_programs $<TARGET_FILE:${program}>)
+      endforeach()
+      file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/package_depends_of_build.cmake CONTENT
 "set(LABS_OBJDUMP \"${CMAKE_OBJDUMP}\")
 set(LABS_PACKAGED_PROGRAMS \"${packaged_programs}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/package_depends.cmake\")
 ")
-    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/package_depends_of_build.cmake)
+      set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/package_depends_of_build.cmake)
+    endif()
   else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()
