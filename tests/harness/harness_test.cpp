@@ -426,5 +426,38 @@ TEST(TerminalSession, KillsAProgramThatDoesNotEnd)
     EXPECT_TRUE(r.timedOut);
 }
 
+TEST(TerminalSession, GivesTheWindowSizeAndItsChanges)
+{
+    TerminalSession t({"/bin/sh", "-c", "stty size; read x; stty size"}, {.rows = 33, .cols = 101});
+    std::string shown;
+    ASSERT_TRUE(t.Await(shown, "33 101\n", 0, 10s)) << shown;
+    t.Resize(40, 120);
+    t.Type("\n");
+    EXPECT_EQ(t.Finish(10s).out, "40 120\n");
+}
+
+TEST(TerminalSession, TellsWhetherTheProgramLeftTheSettingsAsItFoundThem)
+{
+    // As a terminal window starts: its echo, and CR LF for LF.
+    TerminalSession kept({"/bin/sh", "-c", "stty -echo; echo off; stty echo"}, {.programsOwnBytes = false});
+    EXPECT_EQ(kept.Finish(10s).out, "off\r\n");
+    EXPECT_TRUE(kept.SettingsAsAtStart());
+    TerminalSession changed({"/bin/sh", "-c", "stty -echo"}, {.programsOwnBytes = false});
+    EXPECT_EQ(changed.Finish(10s).exitCode, 0);
+    EXPECT_FALSE(changed.SettingsAsAtStart());
+}
+
+TEST(TerminalSession, EndsWithTheProgramThoughAChildOfItsKeepsTheTerminal)
+{
+    TerminalSession t({"/bin/sh", "-c", "sh -c 'trap \"\" HUP; echo child; exec sleep 30' & read x; exit 3"});
+    EXPECT_EQ(t.ReadUntil("child\n", 10s), "child\n");
+    const pid_t group = t.Pid();
+    t.Type("\n");
+    RunResult r = t.Finish(10s);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 3);
+    ::kill(-group, SIGKILL);
+}
+
 }  // namespace
 }  // namespace harness

@@ -45,7 +45,7 @@ bool EndsWithRows(Terminal& t, std::size_t width, const std::vector<std::string>
         std::vector<std::string> rows = Rows(t, width);
         if (rows.size() >= last.size() && std::equal(last.begin(), last.end(), rows.end() - last.size()))
             return true;
-        if (!ReadSome(t.master, t.screen, 100))
+        if (!t.ReadSome(std::chrono::milliseconds(100)))
             return false;
     }
     return false;
