@@ -17,12 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "cp866.h"
-#include "line_keys.h"
+#include "front.h"
 #include "program_pty.h"
 #include "signals.h"
 #include "terminal.h"
-#include "terminal_line.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -41,15 +39,19 @@ struct Relay {
     bool outputLost = false;  // standard output failed; output is dropped
     bool ended = false;       // the program has been waited for
     int status = 0;
-    bool atLineStart = true;  // of the input sent to the program
-    bool afterCr = false;     // of the output shown to the user
-    std::string carried;      // a UTF-8 character cut off by the last read
-    std::string waiting;      // code page 866 not yet taken by the pty
+    std::string waiting;  // code page 866 not yet taken by the pty
     int endSignal = 0;
     Clock::time_point killAt;
-    bool editing = false;  // standard input is the user's terminal
-    TerminalLine typed;    // the line being edited there
+    // Between the user and the program: the keys, the line edited on a
+    // terminal, the output shown as a console window shows it.
+    Front front = MakeFront(80, false, true);
 };
+
+// The front's clock: milliseconds of the steady clock.
+static double NowMs()
+{
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
 
 static void SignalProgram(const Relay& r, int signal)
 {
@@ -90,14 +92,31 @@ static void WriteUser(Relay& r, std::string_view text)
     }
 }
 
+// What the front gave, in order: the screen's text to the user, the
+// program's bytes to its terminal, which itself acts on the interrupt and
+// end-of-file characters among them.
+static void Deliver(Relay& r)
+{
+    while (!r.front.pieces.empty()) {
+        Piece piece = std::move(r.front.pieces.front());
+        r.front.pieces.pop_front();
+        if (piece.kind == PieceKind::Screen)
+            WriteUser(r, piece.bytes);
+        else if (piece.kind == PieceKind::Program)
+            r.waiting += piece.bytes;
+    }
+}
+
 static void Resized(Relay& r)
 {
     winsize size;
     if (!UserWindowSize(size))
         return;
     ioctl(r.program.master, TIOCSWINSZ, &size);
-    if (r.editing && size.ws_col > 0)
-        WriteUser(r, Resize(r.typed, size.ws_col));
+    if (r.front.editing && size.ws_col > 0) {
+        TakeWidth(r.front, size.ws_col);
+        Deliver(r);
+    }
 }
 
 static void HandleSignals(Relay& r)
@@ -116,34 +135,6 @@ static void HandleSignals(Relay& r)
     }
 }
 
-static void Send(Relay& r, std::string_view cp866)
-{
-    if (cp866.empty())
-        return;
-    r.waiting += cp866;
-    char last = cp866.back();
-    r.atLineStart = last == '\n' || last == '\r' || last == r.program.eofChar;
-}
-
-static void EndInput(Relay& r)
-{
-    r.userOpen = false;
-    if (r.editing) {
-        // What was typed of the last line goes as it stands, a character cut
-        // off by the end as "?".
-        if (!r.carried.empty())
-            r.typed.line.text += '?';
-        Send(r, r.typed.line.text);
-    } else if (!r.carried.empty()) {
-        Send(r, "?");
-    }
-    r.carried.clear();
-    // The first end character only ends a started line; at a line start the
-    // program's read gives 0 bytes.
-    std::string end(r.atLineStart ? 1 : 2, r.program.eofChar);
-    Send(r, end);
-}
-
 // The program's terminal as it stands, or a cooked one with the usual keys
 // when it cannot be read.
 static termios ProgramTerminal(const Relay& r)
@@ -158,53 +149,26 @@ static termios ProgramTerminal(const Relay& r)
     return setting;
 }
 
-static bool Is(char byte, const termios& setting, int key)
+static int Special(const termios& setting, int key)
 {
-    return setting.c_cc[key] != _POSIX_VDISABLE && byte == static_cast<char>(setting.c_cc[key]);
+    return setting.c_cc[key] == _POSIX_VDISABLE ? -1 : setting.c_cc[key];
 }
 
-// A control key goes to the program's terminal when it means something
-// there: Ctrl-C and Ctrl-\ end the line and signal the program, as in a
-// console window; Ctrl-D at the start of a line ends the input, as on a
-// Linux terminal. The others are dropped.
-static std::string ControlKey(Relay& r, char byte, const termios& setting)
-{
-    if (Is(byte, setting, VINTR) || Is(byte, setting, VQUIT)) {
-        const char echo[] = {'^', static_cast<char>(byte ^ 0x40), '\0'};
-        std::string screen = EndLine(r.typed, echo);
-        r.typed.line = NextLine(std::move(r.typed.line.history));
-        Send(r, std::string(1, byte));
-        return screen;
-    }
-    if (Is(byte, setting, VEOF) && r.typed.line.text.empty())
-        Send(r, std::string(1, byte));
-    return {};
-}
-
-// The keys typed on the user's terminal, edited into lines for the program.
-static void TypeKeys(Relay& r, const std::string& cp866)
+// The front follows the program's terminal as it stands at each read: its
+// special characters, and whether the program reads key by key.
+static void FollowProgramTerminal(Relay& r)
 {
     const termios setting = ProgramTerminal(r);
-    // A program that reads its terminal key by key gets the keys as they are.
-    if ((setting.c_lflag & ICANON) == 0) {
-        Send(r, cp866);
-        return;
-    }
-    std::string screen;
-    for (const Key& key : SplitKeys(cp866)) {
-        if (key.name == KeyName::Enter) {
-            screen += EndLine(r.typed, "\r\n");
-            Pressed pressed = Press(std::move(r.typed.line), key);
-            r.typed.line = std::move(pressed.line);
-            Send(r, pressed.sent + '\n');
-        } else if (key.name == KeyName::Control) {
-            screen += ControlKey(r, key.byte, setting);
-        } else {
-            r.typed.line = Press(std::move(r.typed.line), key).line;
-        }
-    }
-    screen += ShowLine(r.typed);
-    WriteUser(r, screen);
+    r.front.setting = {Special(setting, VINTR), Special(setting, VQUIT), Special(setting, VEOF),
+                       (setting.c_lflag & ICANON) != 0};
+}
+
+static void EndInput(Relay& r)
+{
+    r.userOpen = false;
+    FollowProgramTerminal(r);
+    TakeEndOfInput(r.front);
+    Deliver(r);
 }
 
 static void ReadUser(Relay& r)
@@ -212,12 +176,9 @@ static void ReadUser(Relay& r)
     char buffer[kChunk];
     ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n > 0) {
-        Utf8Recoded recoded = Utf8ToCp866(r.carried + std::string(buffer, static_cast<std::size_t>(n)));
-        r.carried = recoded.unfinished;
-        if (r.editing)
-            TypeKeys(r, recoded.cp866);
-        else
-            Send(r, recoded.cp866);
+        FollowProgramTerminal(r);
+        TakeInput(r.front, std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
+        Deliver(r);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         EndInput(r);
     }
@@ -228,9 +189,8 @@ static void ReadProgram(Relay& r)
     char buffer[kChunk];
     ssize_t n = read(r.program.master, buffer, sizeof buffer);
     if (n > 0) {
-        ScreenText screen = ToScreen(std::string_view(buffer, static_cast<std::size_t>(n)), r.afterCr);
-        r.afterCr = screen.afterCr;
-        WriteUser(r, r.editing ? ShowOutput(r.typed, screen.utf8) : screen.utf8);
+        TakeOutput(r.front, std::string_view(buffer, static_cast<std::size_t>(n)), 1);
+        Deliver(r);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         r.programOpen = false;  // EIO: the last slave descriptor is closed
     }
@@ -245,14 +205,26 @@ static void WriteProgram(Relay& r)
         r.waiting.clear();
 }
 
+static int MsUntil(double due)
+{
+    const double left = due - NowMs();
+    return left <= 0 ? 0 : static_cast<int>(left) + 1;
+}
+
+// The wait for the program's end, its grace, or a lone ESC's time.
 static int PollTimeout(const Relay& r)
 {
     if (r.ended)
         return kQuietMs;
-    if (r.endSignal == 0 || r.killAt == Clock::time_point::max())
-        return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(r.killAt - Clock::now());
-    return left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
+    int timeout = -1;
+    if (r.endSignal != 0 && r.killAt != Clock::time_point::max()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(r.killAt - Clock::now());
+        timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
+    }
+    const double due = TimeDue(r.front);
+    if (due >= 0 && r.userOpen && (timeout < 0 || MsUntil(due) < timeout))
+        timeout = MsUntil(due);
+    return timeout;
 }
 
 // False when nothing more is to come: the program has ended and its output
@@ -280,6 +252,10 @@ static bool RelayOnce(Relay& r)
     int ready = poll(fds, count, PollTimeout(r));
     if (ready < 0)
         return errno == EINTR;
+    if (TimeDue(r.front) >= 0 && NowMs() >= TimeDue(r.front)) {
+        TakeTime(r.front, NowMs());
+        Deliver(r);
+    }
     if (ready == 0)
         return !r.ended;
     // A signal caught while poll returned is seen before the bytes that came
@@ -330,10 +306,18 @@ static const char kHelp[] = "usage: cp866tty [--] PROGRAM [ARGUMENT...]\n"
                             "  Home, End              the start, the end of the line\n"
                             "  Backspace, Delete      take out the character before, at the cursor\n"
                             "  Insert                 overwrite, or insert again (for this line)\n"
+                            "  Ctrl+Home, Ctrl+End    delete to the start, to the end of the line\n"
                             "  Esc                    empty the line\n"
                             "  Up, Down               the lines entered before, one by one\n"
+                            "  F1, F3                 copy a character, the rest of the line entered last\n"
+                            "  F2 x, F4 x             copy up to the next x, delete up to it\n"
+                            "  F5, F6                 the line entered before, Ctrl+Z\n"
+                            "  F8                     the line entered before that starts as this one\n"
                             "  Ctrl+Z, Enter          the end of input\n"
                             "  Ctrl+C                 stop the program\n"
+                            "\n"
+                            "F7 and F9, pop-ups over a console window's screen, are left out. The\n"
+                            "program's control characters are shown as the console's pictures.\n"
                             "\n"
                             "Piped input reaches the program as it is. The exit status is the\n"
                             "program's, 128 + N when signal N ended it, 127 when PROGRAM is not found,\n"
@@ -385,11 +369,11 @@ int main(int argc, char* argv[])
     }
     CatchSignals();
     Relay r;
-    r.editing = EnterRawMode(STDIN_FILENO);
+    const bool editing = EnterRawMode(STDIN_FILENO);
     winsize size;
     bool sized = UserWindowSize(size);
-    if (sized && size.ws_col > 0)
-        r.typed.width = size.ws_col;
+    r.front = MakeFront(sized ? size.ws_col : 0, false, true);
+    r.front.editing = editing;
     switch (StartOnPty(argv + first, SavedTerminal(), sized ? &size : nullptr, r.program)) {
     case Start::Running:
         break;
@@ -412,7 +396,8 @@ int main(int argc, char* argv[])
     } catch (...) {
         SignalProgram(r, SIGKILL);
     }
-    WriteUser(r, RestoreCursor(r.typed));
+    TakeLeave(r.front);
+    Deliver(r);
     LeaveRawMode();
     return code;
 }

@@ -25,7 +25,8 @@ function programLink(p) {
 }
 
 const KEYS_HELP = 'Enter отправляет строку; ← → Home End Backspace Delete Insert правят её, '
-  + '↑ ↓ возвращают прежние строки, Esc стирает строку; Ctrl+Z и Enter — конец ввода; '
+  + '↑ ↓ возвращают прежние строки, Esc стирает строку; F1–F3, F5 и F8 берут из прежних строк, '
+  + 'F4 стирает до знака, Ctrl+Home и Ctrl+End — до начала и до конца; Ctrl+Z (F6) и Enter — конец ввода; '
   + 'Ctrl+C прерывает программу, а если текст выделен — копирует его. '
   + 'Esc, затем Tab выводит из окна программы к кнопкам.';
 
@@ -43,10 +44,9 @@ function showList(note) {
   );
 }
 
-// Resolves to the compiled program, or throws an Error whose message says
-// in Russian what went wrong.
-async function compileProgram(name) {
-  const file = `programs/${name}.wasm`;
+// Resolves to the compiled module of `file` (a program, or the front's
+// core), or throws an Error whose message says in Russian what went wrong.
+async function compileModule(file) {
   let response;
   try {
     response = await fetch(file);
@@ -64,6 +64,13 @@ async function compileProgram(name) {
   } catch (e) {
     throw new Error(`Файл ${file} не удалось запустить как программу: ${e.message}`);
   }
+}
+
+// The front's core, instantiated on the page itself: the keys, the line
+// and the output's recoding are its, next to the terminal.
+async function loadCore() {
+  const [{ newFront }, module] = await Promise.all([import('./front.js'), compileModule('front.wasm')]);
+  return newFront(module);
 }
 
 function statusText(state) {
@@ -210,19 +217,18 @@ async function showProgram(p) {
   try {
     loaded = await Promise.all([
       import('./vendor/xterm/xterm.mjs'), import('./vendor/xterm/addon-fit.mjs'),
-      import('./session.js'), compileProgram(p.name)]);
+      import('./session.js'), compileModule(`programs/${p.name}.wasm`), loadCore()]);
   } catch (e) {
     firstWorker.terminate();
     cannotStart(troubleNote(e.message, false));
     return;
   }
-  const [{ Terminal }, { FitAddon }, { newSession }, module] = loaded;
+  const [{ Terminal }, { FitAddon }, { newSession }, module, core] = loaded;
 
   Terminal.strings.promptLabel = `Ввод для программы ${p.name}`;
   const term = new Terminal({
     cols: 80,
     rows: 25,
-    convertEol: true,
     cursorBlink: true,
     scrollback: 50000,
     fontFamily: FONT_FAMILY,
@@ -254,7 +260,7 @@ async function showProgram(p) {
     setTimeout(() => { if (notice === text) { notice = null; showStatus(); } }, 4000);
   };
   const session = newSession({
-    term, module, name: p.name,
+    term, module, core, name: p.name,
     spawn: () => {
       const w = firstWorker ?? newWorker();
       firstWorker = null;

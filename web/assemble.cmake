@@ -2,15 +2,17 @@
 # files of its npm packages it loads from NODE_MODULES, and the programs.
 #   cmake -DSOURCE_DIR=web -DNODE_MODULES=web/node_modules
 #         -DPAGE_FILES="index.html;..." -DWORKER=worker.js
-#         -DPROGRAMS="a.wasm;..." -DDEST=out [-DSTRIP=llvm-strip]
+#         -DPROGRAMS="a.wasm;..." -DFRONT=front.wasm -DDEST=out
+#         [-DSTRIP=llvm-strip]
 #         -P web/assemble.cmake
-# With STRIP, the programs lose their debugging sections on the way: a tenth
-# of the bytes to download. The program's worker goes out as one module, the
-# parts of the WASI shim it uses bundled in. The service worker (sw.js) is
+# FRONT is the front's core, which the page itself runs, laid out as
+# front.wasm. With STRIP, the modules lose their debugging sections on the
+# way: a tenth of the bytes to download. The program's worker goes out as
+# one module, the parts of the WASI shim it uses bundled in. The service worker (sw.js) is
 # written last with the list of the page's files and a version made of
 # their contents, so that each build that changes a file is a new version.
 
-foreach(var SOURCE_DIR NODE_MODULES PAGE_FILES WORKER PROGRAMS DEST)
+foreach(var SOURCE_DIR NODE_MODULES PAGE_FILES WORKER PROGRAMS FRONT DEST)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "assemble.cmake needs -D${var}=...")
   endif()
@@ -40,19 +42,24 @@ if(failed)
   message(FATAL_ERROR "bundling ${WORKER} failed")
 endif()
 
+# A module copied to `to`, stripped when STRIP is given.
+function(lay_out_module from to)
+  if(STRIP)
+    execute_process(COMMAND ${STRIP} -o ${to} ${from} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "${STRIP} ${from} failed")
+    endif()
+  else()
+    file(COPY_FILE ${from} ${to})
+  endif()
+endfunction()
+
 # Each program as programs/NAME.wasm, whatever suffix the build gave it.
 foreach(p ${PROGRAMS})
   get_filename_component(name ${p} NAME_WE)
-  if(STRIP)
-    execute_process(COMMAND ${STRIP} -o ${DEST}/programs/${name}.wasm ${p}
-      RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR "${STRIP} ${p} failed")
-    endif()
-  else()
-    file(COPY_FILE ${p} ${DEST}/programs/${name}.wasm)
-  endif()
+  lay_out_module(${p} ${DEST}/programs/${name}.wasm)
 endforeach()
+lay_out_module(${FRONT} ${DEST}/front.wasm)
 
 # The files the page may load: everything laid out but the licences and the
 # service worker itself.

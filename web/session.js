@@ -2,80 +2,49 @@
 // console line, its output shown as it comes, and its end with the exit
 // code and the offer to start it again.
 
-import { decode866 } from './cp866.js';
-import { splitKeys } from './keys.js';
-import { newLine } from './line.js';
 import { newChannel, deliver } from './channel.js';
 
 const RED = '\x1b[91m';
 const CYAN = '\x1b[96m';
 const PLAIN = '\x1b[0m';
-const CTRL_C = '\x03';
 
-// `term` is an xterm.js Terminal; `module` the compiled program; `spawn()`
-// gives the worker of a run; `onOutput(text)` hears what the program
-// writes; `onState(state)` hears of 'running', {exit: code} and
-// {stopped: text}.
-export function newSession({ term, module, name, spawn, onOutput, onState }) {
-  const screen = {
-    cols: term.cols,
-    column: () => term.buffer.active.cursorX,
-    write: (text) => new Promise((done) => term.write(text, done)),
-  };
+// `term` is an xterm.js Terminal; `module` the compiled program; `core` the
+// front's core (front.js); `spawn()` gives the worker of a run;
+// `onOutput(text)` hears what the program writes; `onState(state)` hears of
+// 'running', {exit: code} and {stopped: text}.
+export function newSession({ term, module, core, name, spawn, onOutput, onState }) {
+  const written = (text) => new Promise((done) => term.write(text, done));
   let worker = null;
   let channel = null;
+  let front = null;      // this run's state of the core: the line, the keys typed ahead
+  let width = 0;         // the terminal's columns, as the core knows them
   let running = false;
   let ended = false;     // the end is on the screen: Enter starts again
   let wanting = false;   // the program waits in a read
-  let keys = [];         // typed ahead: a console echoes them when read
   let unread = new Uint8Array(0); // the rest of a line longer than the channel
-  let line = null;
-  let pumping = false;
-  let run = 0;           // which start() the state above belongs to
   const stdinLog = [];   // every line given to the program, as bytes
 
-  function show(fd, bytes) {
-    const text = decode866(bytes);
-    term.write(fd === 2 ? RED + text + PLAIN : text);
-    onOutput(text);
+  // The waiting program gets what there is of the line it reads.
+  function feed() {
+    if (!running || !wanting || unread.length === 0) return;
+    const n = deliver(channel, unread);
+    unread = unread.subarray(n);
+    wanting = false;
   }
 
-  // Feeds the waiting program: the rest of the last line first, else the
-  // typed-ahead keys through the console line until Enter.
-  async function pump() {
-    if (pumping) return;
-    pumping = true;
-    const thisRun = run;
-    try {
-      while (running && wanting && run === thisRun) {
-        if (unread.length > 0) {
-          const n = deliver(channel, unread);
-          unread = unread.subarray(n);
-          wanting = false;
-          break;
-        }
-        if (keys.length === 0) break;
-        const bytes = await line.key(keys.shift());
-        if (bytes && running && run === thisRun) {
-          stdinLog.push(Array.from(bytes));
-          unread = bytes;
-        }
-      }
-    } finally {
-      pumping = false;
-      // A restart during the last key's echo: the new run may be waiting.
-      if (run !== thisRun) pump();
-    }
+  function show(fd, bytes) {
+    front.output(bytes, fd);
+    onOutput(front.recode(bytes));
   }
 
   async function finish(message, state) {
     running = false;
     worker.terminate();
-    keys = [];
-    await screen.write('');
-    const start = screen.column() > 0 ? '\r\n' : '';
+    await written('');
+    front.close();
+    const start = term.buffer.active.cursorX > 0 ? '\r\n' : '';
     // The cursor goes: nothing reads from the terminal any more.
-    await screen.write(`${start}${CYAN}${message}${PLAIN}\r\n\x1b[?25l`);
+    await written(`${start}${CYAN}${message}${PLAIN}\r\n\x1b[?25l`);
     ended = true;
     onState(state);
   }
@@ -87,20 +56,35 @@ export function newSession({ term, module, name, spawn, onOutput, onState }) {
   function onMessage({ data }) {
     if (!running) return;
     if (data.type === 'output') show(data.fd, data.bytes);
-    else if (data.type === 'want') { wanting = true; pump(); }
-    else if (data.type === 'exit') finish(endMessage(data.code), { exit: data.code });
+    else if (data.type === 'want') {
+      wanting = true;
+      // A new read, and not the rest of the last line: the core edits the
+      // keys typed ahead up to the end of a line.
+      if (unread.length === 0) front.reading();
+      feed();
+    } else if (data.type === 'exit') finish(endMessage(data.code), { exit: data.code });
     else if (data.type === 'crash') {
-      term.write(`\r\n${RED}${data.message}${PLAIN}\r\n`);
+      front.show(`\r\n${RED}${data.message}${PLAIN}\r\n`);
       finish('Программа завершена аварийно. Enter — запустить её снова.', { stopped: data.message });
     }
   }
 
   function start() {
-    run += 1;
+    front?.close();
     term.reset();
+    width = term.cols;
+    front = core.open(width, {
+      screen: (bytes) => term.write(bytes),
+      program: (bytes) => {
+        stdinLog.push(Array.from(bytes));
+        unread = bytes;
+        feed();
+      },
+      // Ctrl-C stops the program at once, typed ahead or not, as in a
+      // console; the core has shown "^C".
+      interrupt: () => finish('Программа прервана (Ctrl+C). Enter — запустить её снова.', { stopped: 'Ctrl+C' }),
+    }, { whole: true });
     channel = newChannel();
-    line = newLine(screen);
-    keys = [];
     unread = new Uint8Array(0);
     wanting = false;
     running = true;
@@ -115,24 +99,20 @@ export function newSession({ term, module, name, spawn, onOutput, onState }) {
     onState('running');
   }
 
-  // Ctrl-C stops the program at once, typed ahead or not, as in a console.
-  function onData(data) {
-    if (!running) {
-      if (ended && data.includes('\r')) start();
-      return;
-    }
-    if (data.includes(CTRL_C)) {
-      line.end();
-      term.write('^C');
-      finish('Программа прервана (Ctrl+C). Enter — запустить её снова.', { stopped: 'Ctrl+C' });
-      return;
-    }
-    keys.push(...splitKeys(data));
-    pump();
+  // What the terminal hands over goes to the core as it comes.
+  function onInput(data, binary) {
+    if (running) front.input(data, binary);
+    else if (ended && data.includes('\r')) start();
   }
 
-  term.onData(onData);
-  // Whether the program waits in a read with nothing typed ahead for it.
-  const isReading = () => running && wanting && keys.length === 0 && unread.length === 0 && !pumping;
+  term.onData((data) => onInput(data, false));
+  term.onBinary((data) => onInput(data, true));
+  // The rows follow the window's height; only a new width moves the line.
+  term.onResize(({ cols }) => {
+    if (running && cols !== width) front.resize(cols);
+    width = cols;
+  });
+  // Whether the program waits in a read with no line typed ahead for it.
+  const isReading = () => running && wanting && unread.length === 0;
   return { start, stdinLog, isReading, isRunning: () => running };
 }

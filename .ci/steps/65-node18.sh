@@ -58,7 +58,7 @@ unshare --mount --propagation private bash -euo pipefail -c '
   started=$(date +%s)
   ctest --test-dir "$wasm_dir" --output-on-failure -j"$jobs" -LE web
   node web/test/units.test.mjs
-  node web/test/line.test.mjs
+  LABS_FRONT_WASM="$wasm_dir/web-build/front.wasm" node web/test/front.test.mjs
   echo "the WebAssembly suite under Node 18 took $(( $(date +%s) - started )) s"
 '
 echo "the Node 18 step took $(( $(date +%s) - step_started )) s"

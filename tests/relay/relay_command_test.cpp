@@ -16,7 +16,8 @@ TEST(RelayCommand, HelpAndVersionOnStandardOutput)
     const harness::RunResult help = harness::RunProgram({kRelay, "--help"}, "");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: cp866tty [--] PROGRAM [ARGUMENT...]\n", 0), 0u) << help.out;
-    for (const char* key : {"Left", "Ctrl+Left", "Home", "Delete", "Insert", "Esc", "Up", "Ctrl+Z"})
+    for (const char* key :
+         {"Left", "Ctrl+Left", "Home", "Delete", "Insert", "Esc", "Up", "Ctrl+Z", "Ctrl+Home", "F3", "F8"})
         EXPECT_NE(help.out.find(key), std::string::npos) << key;
     EXPECT_EQ(help.err, "");
 

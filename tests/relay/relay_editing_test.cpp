@@ -83,6 +83,62 @@ TEST(RelayEditing, LeftPutsADigitInAndUpRecallsTheValue)
     EXPECT_TRUE(t.Restored());
 }
 
+// Types at branchcalc's first prompt, up to its continuation prompt.
+void EnterAtFirstPrompt(Terminal& t, const std::vector<std::string>& writes)
+{
+    ASSERT_TRUE(t.Shows(kPrompt)) << t.screen;
+    for (const std::string& w : writes)
+        t.Type(w);
+    ASSERT_TRUE(t.Shows(kMore)) << t.screen;
+}
+
+TEST(RelayEditing, TheLinuxConsolesF3AtTheNextPromptTypesTheValueEnteredLast)
+{
+    Terminal t(Relayed({kBranchcalc}));
+    EnterAtFirstPrompt(t, {"12", kLeft, "3", "\r"});
+    const std::size_t asked = t.screen.size();
+    t.Type("\x1b[[C");  // F3 on the Linux text console
+    ASSERT_TRUE(t.Shows("132", asked)) << t.screen;
+    EXPECT_TRUE(EndsWithRows(t, 80, {std::string(kMore) + "132"})) << Joined(Rows(t, 80));
+    t.Type("\x1b[1;5H");  // Ctrl+Home: all before the cursor goes
+    t.Type("n\r");
+    EXPECT_EQ(t.ExitCode(), 0) << t.screen;
+    EXPECT_TRUE(EndsWithRows(t, 80, {std::string(kMore) + "n"})) << Joined(Rows(t, 80));
+}
+
+TEST(RelayEditing, AltWithAKeyLeavesTheLineAsItIs)
+{
+    Terminal t(Relayed({kBranchcalc}));
+    // Alt+b, Alt+Backspace and Alt+. each in one write, as a terminal sends them.
+    EnterAtFirstPrompt(t, {"3.5",
+                           "\x1b"
+                           "b",
+                           "\x1b\x7f", "\x1b.", "\r"});
+    t.Type("n\r");
+    EXPECT_EQ(t.ExitCode(), 0) << t.screen;
+    EXPECT_NE(Joined(Rows(t, 80)).find("Введите X = 3.5\nПервая ветвь.\nY = 22.6825488"), std::string::npos)
+        << Joined(Rows(t, 80));
+}
+
+TEST(RelayEditing, ASequenceSplitAcrossReadsReachesTheLineAsOneKey)
+{
+    Terminal t(Relayed({kBranchcalc}));
+    ASSERT_TRUE(t.Shows(kPrompt)) << t.screen;
+    t.Type("12");
+    ASSERT_TRUE(t.Shows(std::string(kPrompt) + "12")) << t.screen;
+    // Left, its bytes 20 ms apart, as a slow link delivers them.
+    for (const char* piece : {"\x1b", "[", "D"}) {
+        t.Type(piece);
+        usleep(20000);
+    }
+    t.Type("3\r");
+    ASSERT_TRUE(t.Shows(kMore)) << t.screen;
+    t.Type("n\r");
+    EXPECT_EQ(t.ExitCode(), 0) << t.screen;
+    EXPECT_NE(Joined(Rows(t, 80)).find("Введите X = 132\nТретья ветвь."), std::string::npos)
+        << Joined(Rows(t, 80));
+}
+
 TEST(RelayEditing, TheProgramReadsTheEditedLineAndNoEscapeSequence)
 {
     // od shows each byte the program reads.
@@ -96,7 +152,12 @@ TEST(RelayEditing, TheProgramReadsTheEditedLineAndNoEscapeSequence)
     t.Type("\x1b[3~");  // Delete
     t.Type("\r");
     t.Type("xyz");
-    t.Type("\x1b");  // Esc empties the line
+    ASSERT_TRUE(t.Shows("xyz")) << t.screen;
+    // Esc empties the line, once no key has come after it for a while: a
+    // key at once after it would be Alt with that key.
+    const std::size_t beforeEsc = t.screen.size();
+    t.Type("\x1b");
+    ASSERT_TRUE(t.Shows("\x1b[1G   \x1b[1G", beforeEsc)) << t.screen;
     t.Type("Да\r");
     ASSERT_TRUE(t.Shows("n   e       T   W   o   |")) << t.screen;
     EXPECT_EQ(t.ExitCode(), 0);

@@ -117,6 +117,20 @@ TEST(RelayOnTerminal, PassesTheWindowSizeAtStartAndOnChange)
     EXPECT_EQ(t.ExitCode(), 0);
 }
 
+// A program's control bytes are shown as a console window shows them, as
+// the pictures of its font, so that none can drive the user's terminal.
+TEST(RelayOnTerminal, ShowsAProgramsControlBytesAsPicturesAndWritesNoEscape)
+{
+    Terminal t(Relayed({"/usr/bin/printf", "A\\033[31mB\\001C\\a\\tD\\n"}));
+    EXPECT_EQ(t.ExitCode(), 0) << t.screen;
+    EXPECT_EQ(t.screen, "A←[31mB☺C\a\tD\r\n");
+    EXPECT_EQ(t.screen.find('\x1b'), std::string::npos) << t.screen;
+
+    const harness::RunResult piped = harness::RunProgram(Relayed({"/usr/bin/printf", "A\\033[31mB"}), "");
+    EXPECT_EQ(piped.exitCode, 0) << harness::DescribeEnd(piped);
+    EXPECT_EQ(piped.out, "A←[31mB");
+}
+
 // The relay between pipes, as in `cp866tty branchcalc < answers > log`.
 TEST(RelayBetweenPipes, RelaysTheDialogueAndPassesTheEndOfInput)
 {

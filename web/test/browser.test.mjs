@@ -14,9 +14,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../serve.mjs';
-import { screenRows, screenDifference, lastRow, waitForLastRow } from './screen.mjs';
-import { SESSIONS, FIRST_PROMPTS, ANSWER_PROMPT, endLine, checkParitySort } from './sessions.mjs';
-import { pageOrSkip, launchChromium, freshPage as newPage, WAIT_MS } from './chromium.mjs';
+import { screenRows, screenDifference, lastRow, waitForLastRow, COLUMNS } from './screen.mjs';
+import { SESSIONS, FIRST_PROMPTS, X_PROMPT, ANSWER_PROMPT, endLine, checkParitySort } from './sessions.mjs';
+import { pageOrSkip, launchChromium, freshPage as newPage, paste, longestStall, WAIT_MS } from './chromium.mjs';
 
 const { root, shots } = pageOrSkip();
 
@@ -47,25 +47,19 @@ async function waitForPrompt(page, prompt) {
   if (prompt) await waitForLastRow(page, prompt);
 }
 
-// A paste as the browser delivers one: a paste event on the terminal's
-// input element with the text on its clipboard data.
-async function paste(page, text) {
-  await page.evaluate((t) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', t);
-    document.querySelector('.xterm-helper-textarea')
-      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
-}
-
 async function act(page, action) {
   if (action.type !== undefined) await page.keyboard.type(action.type);
   else if (action.press) await page.keyboard.press(action.press);
   else if (action.paste) await paste(page, action.paste);
-  else if (action.ctrl) {
-    await page.keyboard.down('Control');
-    await page.keyboard.press(action.ctrl);
-    await page.keyboard.up('Control');
+  else if (action.ctrl || action.alt) {
+    const modifier = action.ctrl ? 'Control' : 'Alt';
+    await page.keyboard.down(modifier);
+    await page.keyboard.press(action.ctrl ?? action.alt);
+    await page.keyboard.up(modifier);
+  } else if (action.sent) {
+    // Bytes as another terminal sends them, handed over as xterm.js hands
+    // over what it reads.
+    await page.evaluate((bytes) => window.labs.term.input(bytes), action.sent);
   }
 }
 
@@ -176,6 +170,30 @@ test('a line longer than the shared buffer reaches the program whole', async () 
   assert.deepEqual(rows.slice(-6), [`${' '.repeat(53)}x`, 'Первая ветвь.', 'Y = 20.3393603', '',
     `${ANSWER_PROMPT} n`, endLine(0)]);
   assert.deepEqual(await page.evaluate(() => window.labs.stdinLog.map((l) => l.length)), [long.length + 2, 3]);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('a paste of 100 KB at a prompt reaches the program and the screen whole', async () => {
+  const { page, errors, close } = await freshPage();
+  await openProgram(page, 'branchcalc');
+  await waitForPrompt(page, FIRST_PROMPTS.branchcalc);
+  // 3, blanks to 100 KB, then x: one line, which the program reads as 3.
+  const long = `3${' '.repeat(100 * 1024 - 2)}x`;
+  let ms;
+  const stall = await longestStall(page, async () => {
+    const started = Date.now();
+    await paste(page, `${long}\r\n`);
+    await waitForLastRow(page, ANSWER_PROMPT);
+    ms = Date.now() - started;
+  });
+  figures.push(`a paste of 100 KB at branchcalc's prompt: on the program's screen after ${ms} ms, `
+    + `the page's main thread at most ${stall} ms without a turn`);
+  assert.deepEqual(await page.evaluate(() => window.labs.stdinLog.map((l) => l.length)), [long.length + 2]);
+  const rows = await screenRows(page);
+  // The x is the 102411th character from the start of the prompt's row.
+  const x = (X_PROMPT.length + 1 + long.length - 1) % COLUMNS;
+  assert.deepEqual(rows.slice(-5), [`${' '.repeat(x)}x`, 'Первая ветвь.', 'Y = 20.3393603', '', ANSWER_PROMPT]);
   assert.deepEqual(errors, []);
   await close();
 });

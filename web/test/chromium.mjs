@@ -1,6 +1,7 @@
 // Debian's Chromium, headless, driven by puppeteer-core: finding it,
-// starting it with a profile of its own, and a fresh page that gathers its
-// errors (screen.mjs reads the terminal as a person sees it).
+// starting it with a profile of its own, a fresh page that gathers its
+// errors, a paste into the terminal and the longest the page's main thread
+// is busy (screen.mjs reads the terminal as a person sees it).
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -71,4 +72,32 @@ export async function freshPage(browser) {
     if (m.type() === 'error') errors.push(m.text());
   });
   return { context, page, errors, console: consoleLines, close: () => context.close() };
+}
+
+// A paste as the browser delivers one: a paste event on the terminal's
+// input element with the text on its clipboard data.
+export async function paste(page, text) {
+  await page.evaluate((t) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', t);
+    document.querySelector('.xterm-helper-textarea')
+      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+// The longest the page's main thread went without running a timer while
+// `work` ran: how long a key pressed then would have waited.
+export async function longestStall(page, work) {
+  await page.evaluate(() => {
+    window.stall = { last: performance.now(), longest: 0, on: true };
+    const tick = () => {
+      const now = performance.now();
+      window.stall.longest = Math.max(window.stall.longest, now - window.stall.last);
+      window.stall.last = now;
+      if (window.stall.on) setTimeout(tick, 0);
+    };
+    setTimeout(tick, 0);
+  });
+  await work();
+  return page.evaluate(() => { window.stall.on = false; return Math.round(window.stall.longest); });
 }

@@ -172,19 +172,23 @@ test('a service worker that does not start: a time limit, a Russian message, a r
   }
 });
 
-test('a program the server lacks or that is broken: the page says why', async () => {
+test('a program the server lacks or that is broken, or the front\'s core it lacks: the page says why', async () => {
   const dir = copyOfPage('broken');
   fs.rmSync(path.join(dir, 'programs/branchcalc.wasm'));
   fs.writeFileSync(path.join(dir, 'programs/tabulate.wasm'), 'not a program');
   const broken = await startServer(dir);
+  const coreless = copyOfPage('no-core');
+  fs.rmSync(path.join(coreless, 'front.wasm'));
+  const noCore = await startServer(coreless);
   const { page, close } = await freshPage(chromium.browser);
   try {
     const cases = [
-      ['branchcalc', /Не удалось загрузить programs\/branchcalc\.wasm: сервер ответил 404 Not Found/],
-      ['tabulate', /Файл programs\/tabulate\.wasm не удалось запустить как программу: .+/],
+      ['branchcalc', broken, /Не удалось загрузить programs\/branchcalc\.wasm: сервер ответил 404 Not Found/],
+      ['tabulate', broken, /Файл programs\/tabulate\.wasm не удалось запустить как программу: .+/],
+      ['arcangle', noCore, /Не удалось загрузить front\.wasm: сервер ответил 404 Not Found/],
     ];
-    for (const [program, reason] of cases) {
-      await open(page, program, broken.url);
+    for (const [program, server, reason] of cases) {
+      await open(page, program, server.url);
       await page.waitForSelector('[role=alert]', { visible: true, timeout: WAIT_MS });
       assert.match(await page.$eval('[role=alert]', (n) => n.innerText), reason);
       assert.equal(await statusOf(page), 'не запускается');
@@ -194,6 +198,7 @@ test('a program the server lacks or that is broken: the page says why', async ()
   } finally {
     await close();
     await broken.close();
+    await noCore.close();
   }
 });
 

@@ -188,6 +188,31 @@ export const SESSIONS = [
     stdin: [[0x31, 0x33, 0x32, 0x0d, 0x0a], [0x79, 0x0d, 0x0a], [0x31, 0x33, 0x32, 0x0d, 0x0a], [0x6e, 0x0d, 0x0a]],
   },
   {
+    id: 'console-keys',
+    program: 'pointzone',
+    what: 'the console window\'s keys, which only the front\'s core knows: F3 as the Linux console sends it, Esc, Alt+b dropped whole, F8',
+    steps: [
+      { at: POINT_X, keys: [{ type: '12' }, { press: 'ArrowLeft' }, { type: '3' }, { press: 'Enter' }] },
+      // F3 copies the line before.
+      { at: POINT_Y, keys: [{ sent: '\x1b[[C' }, { press: 'Enter' }] },
+      // Esc empties the line at once, however soon the next key follows:
+      // a browser hands over each key whole.
+      { at: METHOD, keys: [{ type: '7' }, { press: 'Escape' }, { type: '1' }, { press: 'Enter' }] },
+      { at: ANSWER_PROMPT, type: 'y' },
+      { at: POINT_X, keys: [{ type: '3.5' }, { alt: 'b' }, { press: 'Enter' }] },
+      // F8 finds the last line before that starts with what is typed.
+      { at: POINT_Y, keys: [{ type: '13' }, { press: 'F8' }, { press: 'Enter' }] },
+      { at: METHOD, type: '2' },
+      { at: ANSWER_PROMPT, type: 'n' },
+    ],
+    exit: 0,
+    rows: [...banner('ЛАБОРАТОРНАЯ  N 3 (1)'), '',
+      ...point('132', '132', '1', '    Точка находиться вне области.', 'y').rows,
+      ...point('3.5', '132', '2', '    Точка находиться вне области.', 'n').rows, endLine(0)],
+    stdin: ['132', '132', '1', 'y', '3.5', '132', '2', 'n']
+      .map((line) => [...Array.from(line, (c) => c.charCodeAt(0)), 0x0d, 0x0a]),
+  },
+  {
     id: 'line-recall',
     program: 'branchcalc',
     what: 'Up once recalls the answer entered last',

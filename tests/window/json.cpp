@@ -4,8 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-// The harness's, whose name the relay's recoding shares.
-#include "../harness/cp866.h"
+#include "cp866.h"
 
 namespace {
 
@@ -102,7 +101,7 @@ struct Reader {
                 unsigned c1 = Hex4();
                 if (c1 >= 0xD800 && c1 < 0xDC00 && Word("\\u"))
                     c1 = 0x10000 + ((c1 - 0xD800) << 10) + (Hex4() - 0xDC00);
-                harness::AppendUtf8(out, c1);
+                AppendUtf8(out, c1);
                 break;
             }
             default:

@@ -1,5 +1,7 @@
 #include "terminal_line.h"
 
+#include <algorithm>
+
 namespace {
 
 // xterm's cursor shapes: a block while overwriting, as a console window's
@@ -15,12 +17,19 @@ std::string CursorShape(TerminalLine& t)
     return t.overwriteShown ? kBlockCursor : kOwnCursor;
 }
 
+// The screen no longer shows the line.
+void Forget(TerminalLine& t)
+{
+    t.shown = {};
+    t.cellOf.clear();
+}
+
 std::string Hide(TerminalLine& t)
 {
     if (t.shown.cells.empty())
         return {};
     std::string out = Redraw(t.shown, {}, t.start, t.width);
-    t.shown = {};
+    Forget(t);
     return out;
 }
 
@@ -38,10 +47,24 @@ std::string ShowLine(TerminalLine& t)
             t.output.column = 0;
         }
         t.start = t.output.column;
+        t.cellOf.clear();
     }
-    ShownLine now = ::ShowLine(t.line, t.start, t.width);
-    out += Redraw(t.shown, now, t.start, t.width);
-    t.shown = now;
+    if (t.cellOf.empty())
+        t.cellOf = {0};  // nothing of the line is known to stand
+    // Only what follows the first changed character is laid out again and
+    // compared with the screen, so that a key costs what it changes.
+    const std::size_t wasSize = t.shown.cells.size();
+    const std::size_t wasCursor = t.shown.cursor;
+    const std::size_t from = std::min({t.line.changedFrom, t.line.text.size(), t.cellOf.size() - 1});
+    const std::size_t base = t.cellOf[from];
+    const std::string wasTail = t.shown.cells.substr(base);
+    ShowCellsFrom(t.shown, t.cellOf, t.line.text, from, t.start, t.width);
+    t.shown.cursor = t.cellOf[t.line.cursor];
+    t.line.changedFrom = kNoChange;
+    const std::size_t common = base + CommonPrefix(wasTail, std::string_view(t.shown.cells).substr(base));
+    out += RedrawFrom(wasSize, wasCursor, t.shown, common, t.start, t.width);
+    if (t.shown.cells.empty())
+        Forget(t);
     return out + CursorShape(t);
 }
 
@@ -63,7 +86,7 @@ std::string EndLine(TerminalLine& t, std::string_view ending)
     if (!t.shown.cells.empty())
         t.output.column = (t.start + t.shown.cells.size()) % t.width;
     t.output = ColumnAfter(t.output, ending, t.width);
-    t.shown = {};
+    Forget(t);
     return out;
 }
 
@@ -87,7 +110,7 @@ std::string Resize(TerminalLine& t, std::size_t width)
         } else {
             t.output.column = width;
         }
-        t.shown = {};
+        Forget(t);
     } else if (t.output.column > width) {
         // A column past the new width is held in the last one.
         t.output.column = width;

@@ -1,4 +1,5 @@
-// Code page 866, the Russian OEM code page of a Windows console, and UTF-8.
+// Code page 866, the Russian OEM code page of a Windows console, and UTF-8:
+// the one table of it, for the fronts that show the programs' output.
 #pragma once
 
 #include <string>
@@ -14,16 +15,8 @@ unsigned char CodePointToCp866(char32_t codePoint);
 // Cp866ToUtf8("\x8F\xE0\xA8") gives "При"; every byte gives one character.
 std::string Cp866ToUtf8(std::string_view cp866);
 
-struct ScreenText {
-    std::string utf8;
-    bool afterCr = false;  // the text ended with CR
-};
-
-// A program's output as a terminal in raw mode must get it: recoded, and each
-// LF that does not follow a CR written as CR LF, since a console goes to the
-// start of the next line on it. ToScreen("1\r", false) gives "1\r" and
-// afterCr true; ToScreen("\n2\n", true) then gives "\n2\r\n".
-ScreenText ToScreen(std::string_view cp866, bool afterCr);
+// Appends the UTF-8 of one character.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 struct Utf8Recoded {
     std::string cp866;

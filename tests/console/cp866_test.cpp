@@ -66,33 +66,6 @@ TEST(Cp866ToUtf8, RecodesWholeLines)
         EXPECT_EQ(Cp866ToUtf8(c.in), c.out);
 }
 
-TEST(ToScreen, RecodesAndEndsABareLineFeedAsACarriageReturnWould)
-{
-    struct Piece {
-        std::string cp866;
-        bool afterCr;
-        std::string utf8;
-        bool endsAfterCr;
-    };
-    const Piece cases[] = {
-        {"", false, "", false},
-        {"", true, "", true},
-        {"\x8F\xA5\xE0\xA2\xA0\xEF\r\n", false, "Первая\r\n", false},
-        {"3\n", false, "3\r\n", false},  // the echo of Enter
-        {"\n", true, "\n", false},       // a CR LF cut between two reads
-        {"\n\n", false, "\r\n\r\n", false},
-        {"\r", false, "\r", true},
-        {"\r\r\n", false, "\r\r\n", false},
-        {"\x8B\r", true, "Л\r", true},
-        {"\xC4\n", true, "─\r\n", false},  // not a CR any more
-    };
-    for (const Piece& c : cases) {
-        ScreenText screen = ToScreen(c.cp866, c.afterCr);
-        EXPECT_EQ(screen.utf8, c.utf8) << c.cp866;
-        EXPECT_EQ(screen.afterCr, c.endsAfterCr) << c.cp866;
-    }
-}
-
 TEST(Utf8ToCp866, TakesEveryCharacterOfTheChartBackToItsByte)
 {
     for (int row = 0; row < 8; ++row) {

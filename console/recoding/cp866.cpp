@@ -17,15 +17,20 @@ static constexpr std::array<char16_t, 128> kUpperHalf = {
     0x0457, 0x040E, 0x045E, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
 
-static void AppendUtf8(std::string& out, char32_t c)
+void AppendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
@@ -94,20 +99,6 @@ std::string Cp866ToUtf8(std::string_view cp866)
     for (char byte : cp866)
         AppendUtf8(out, Cp866ToCodePoint(static_cast<unsigned char>(byte)));
     return out;
-}
-
-ScreenText ToScreen(std::string_view cp866, bool afterCr)
-{
-    ScreenText screen;
-    screen.utf8.reserve(cp866.size() * 2);
-    for (char byte : cp866) {
-        if (byte == '\n' && !afterCr)
-            screen.utf8 += '\r';
-        AppendUtf8(screen.utf8, Cp866ToCodePoint(static_cast<unsigned char>(byte)));
-        afterCr = byte == '\r';
-    }
-    screen.afterCr = afterCr;
-    return screen;
 }
 
 Utf8Recoded Utf8ToCp866(std::string_view utf8)

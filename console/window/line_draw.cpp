@@ -1,4 +1,4 @@
-#include "line_screen.h"
+#include "line_draw.h"
 
 #include "cp866.h"
 
@@ -40,7 +40,9 @@ void MoveTo(std::string& out, std::size_t from, std::size_t to, std::size_t star
     }
 }
 
-std::size_t CommonPrefix(const std::string& a, const std::string& b)
+}  // namespace
+
+std::size_t CommonPrefix(std::string_view a, std::string_view b)
 {
     std::size_t n = 0;
     while (n < a.size() && n < b.size() && a[n] == b[n])
@@ -48,14 +50,17 @@ std::size_t CommonPrefix(const std::string& a, const std::string& b)
     return n;
 }
 
-}  // namespace
-
 std::string Redraw(const ShownLine& was, const ShownLine& now, std::size_t start, std::size_t width)
 {
+    return RedrawFrom(was.cells.size(), was.cursor, now, CommonPrefix(was.cells, now.cells), start, width);
+}
+
+std::string RedrawFrom(std::size_t wasSize, std::size_t wasCursor, const ShownLine& now, std::size_t common,
+                       std::size_t start, std::size_t width)
+{
     std::string out;
-    std::size_t at = start + was.cursor;
-    const std::size_t common = CommonPrefix(was.cells, now.cells);
-    const std::size_t extent = was.cells.size() > now.cells.size() ? was.cells.size() : now.cells.size();
+    std::size_t at = start + wasCursor;
+    const std::size_t extent = wasSize > now.cells.size() ? wasSize : now.cells.size();
     bool waiting = false;  // in the last column, waiting to wrap
     if (common < extent) {
         const std::size_t first = start + common;
@@ -78,31 +83,33 @@ std::string Redraw(const ShownLine& was, const ShownLine& now, std::size_t start
     return out;
 }
 
-OutputColumn ColumnAfter(OutputColumn at, std::string_view utf8, std::size_t width)
+ShownLine ShowLine(const LineEdit& line, std::size_t column, std::size_t width)
 {
-    for (char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (at.escape == 1) {
-            at.escape = c == '[' ? 2 : 0;
-        } else if (at.escape == 2) {
-            if (byte >= 0x40 && byte <= 0x7E)
-                at.escape = 0;
-        } else if (c == '\x1b') {
-            at.escape = 1;
-        } else if (c == '\r') {
-            at.column = 0;
-        } else if (c == '\n') {
-            at.column = at.column < width ? at.column : width - 1;
-        } else if (c == '\b') {
-            at.column = at.column >= width ? width - 2 : (at.column > 0 ? at.column - 1 : 0);
+    ShownLine shown;
+    std::vector<std::size_t> cellOf = {0};
+    ShowCellsFrom(shown, cellOf, line.text, 0, column, width);
+    shown.cursor = cellOf[line.cursor];
+    return shown;
+}
+
+void ShowCellsFrom(ShownLine& shown, std::vector<std::size_t>& cellOf, std::string_view text, std::size_t from,
+                   std::size_t column, std::size_t width)
+{
+    shown.cells.resize(cellOf[from]);
+    cellOf.resize(from);
+    cellOf.reserve(text.size() + 1);
+    for (std::size_t i = from; i < text.size(); ++i) {
+        cellOf.push_back(shown.cells.size());
+        char c = text[i];
+        if (c == '\x1a') {
+            shown.cells += "^Z";
         } else if (c == '\t') {
-            std::size_t x = at.column < width ? at.column : width - 1;
+            std::size_t x = (column + shown.cells.size()) % width;
             std::size_t stop = (x / kTabStop + 1) * kTabStop;
-            at.column = stop < width ? stop : width - 1;
-        } else if (byte >= 0x20 && byte != 0x7F && (byte & 0xC0) != 0x80) {
-            // One cell for each character: its first byte counts.
-            at.column = at.column >= width ? 1 : at.column + 1;
+            shown.cells.append((stop < width ? stop : width) - x, ' ');
+        } else {
+            shown.cells += c;
         }
     }
-    return at;
+    cellOf.push_back(shown.cells.size());
 }

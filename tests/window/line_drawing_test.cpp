@@ -1,5 +1,5 @@
-// The relay's line editor against the table of cases that the page's line
-// model is held to as well, and its drawing on a screen of narrow rows.
+// The line editor's state after its keys, and the line drawn on a screen of
+// narrow rows, edited at random, among output and after a resize.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,120 +7,18 @@
 #include <vector>
 
 #include "cp866.h"
-#include "json.h"
+#include "key_names.h"
+#include "line_draw.h"
 #include "line_edit.h"
-#include "line_keys.h"
-#include "line_screen.h"
 #include "screen_model.h"
 #include "terminal_line.h"
 
 namespace {
 
-const Json& Table()
-{
-    static const Json table = ReadJsonFile(LABS_CASES_DIR "/line_editing.json");
-    return table;
-}
-
-// What the relay makes of one read of the terminal: UTF-8 recoded, then
-// split into keys.
-std::vector<Key> KeysOf(const std::string& utf8)
-{
-    Utf8Recoded recoded = Utf8ToCp866(utf8);
-    EXPECT_EQ(recoded.unfinished, "");
-    return SplitKeys(recoded.cp866);
-}
-
-std::string BytesOf(const std::string& entry)
-{
-    const Json& named = Table()["keys"][entry];
-    return named.kind == Json::Array ? named.items.at(0).text : entry;
-}
-
-std::string Quoted(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20)
-            out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
-        else
-            out += c;
-    }
-    return out;
-}
-
-TEST(LineEditing, EveryCaseOfTheTable)
-{
-    const Json& cases = Table()["cases"];
-    ASSERT_GT(cases.items.size(), 30u);
-    for (const Json& c : cases.items) {
-        const std::string what = c["what"].text;
-        LineEdit line;
-        std::vector<std::string> sent;
-        for (const Json& entry : c["keys"].items) {
-            for (const Key& key : KeysOf(BytesOf(entry.text))) {
-                Pressed pressed = Press(std::move(line), key);
-                line = std::move(pressed.line);
-                if (pressed.entered)
-                    sent.push_back(Cp866ToUtf8(pressed.sent));
-            }
-        }
-        std::vector<std::string> expected;
-        for (const Json& s : c["sent"].items)
-            expected.push_back(s.text);
-        EXPECT_EQ(sent, expected) << what;
-        ShownLine shown = ShowLine(line, 0, 80);
-        EXPECT_EQ(Quoted(Cp866ToUtf8(shown.cells)), Quoted(c["line"].text)) << what;
-        EXPECT_EQ(static_cast<long long>(shown.cursor), c["cursor"].number) << what;
-        EXPECT_EQ(line.overwrite, c["overwrite"].boolean) << what;
-    }
-}
-
-KeyName NameOf(const std::string& name)
-{
-    const std::pair<const char*, KeyName> names[] = {
-        {"Enter", KeyName::Enter},
-        {"Backspace", KeyName::Backspace},
-        {"Esc", KeyName::Escape},
-        {"Left", KeyName::Left},
-        {"Right", KeyName::Right},
-        {"Up", KeyName::Up},
-        {"Down", KeyName::Down},
-        {"Home", KeyName::Home},
-        {"End", KeyName::End},
-        {"Insert", KeyName::Insert},
-        {"Delete", KeyName::Delete},
-        {"Ctrl+Left", KeyName::WordLeft},
-        {"Ctrl+Right", KeyName::WordRight},
-    };
-    for (const auto& [text, key] : names) {
-        if (name == text)
-            return key;
-    }
-    return KeyName::Text;
-}
-
-TEST(LineEditing, EverySequenceOfANamedKeyIsThatKey)
-{
-    for (const auto& [name, sequences] : Table()["keys"].members) {
-        for (const Json& s : sequences.items) {
-            std::vector<Key> keys = SplitKeys(s.text);
-            ASSERT_EQ(keys.size(), 1u) << name << " " << Quoted(s.text);
-            EXPECT_EQ(keys[0].name, NameOf(name)) << name << " " << Quoted(s.text);
-        }
-    }
-}
-
-TEST(LineEditing, TheSequencesOfOtherKeysAreDropped)
-{
-    for (const Json& s : Table()["dropped"].items)
-        EXPECT_TRUE(SplitKeys(s.text).empty()) << Quoted(s.text);
-}
-
 TEST(LineEditing, ControlCharactersAreKeysOfTheirOwn)
 {
     for (char c : {'\x03', '\x04', '\x1c', '\x15'}) {
-        std::vector<Key> keys = SplitKeys(std::string(1, c));
+        std::vector<Key> keys = KeysOfText(std::string(1, c));
         ASSERT_EQ(keys.size(), 1u);
         EXPECT_EQ(keys[0].name, KeyName::Control);
         EXPECT_EQ(keys[0].byte, c);
@@ -133,7 +31,7 @@ TEST(LineEditing, ControlCharactersAreKeysOfTheirOwn)
 TEST(LineEditing, TheNextLineIsEmptyAndInsertingWithTheHistoryKept)
 {
     LineEdit line;
-    for (const Key& key : SplitKeys("ab\r\x1b[A\x1b[2~\x1b[Hx"))
+    for (const Key& key : KeysOfText("ab\r\x1b[A\x1b[2~\x1b[Hx"))
         line = Press(std::move(line), key).line;
     ASSERT_EQ(line.text, "xb");
     ASSERT_TRUE(line.overwrite);
@@ -250,22 +148,6 @@ TEST(LineDrawing, ALineThatFillsItsRowTakesTheCursorToTheNextRow)
     EXPECT_EQ(bottom.x, 0u);
 }
 
-TEST(OutputColumn, FollowsCharactersLineEndsTabsAndEscapeSequences)
-{
-    struct Case {
-        const char* text;
-        std::size_t column;
-    };
-    const Case cases[] = {
-        {"Введите X = ", 2}, {"ab\r\n", 0}, {"abc\n", 3},     {"\tx", 9},          {"abcdefghij", 10},
-        {"abcdefghijk", 1},  {"ab\bc", 2},  {"\x1b[1mab", 2}, {"abcdefghij\b", 8}, {"x\x1b[2Jy", 2},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ColumnAfter({}, c.text, 10).column, c.column) << Quoted(c.text);
-    // A sequence cut between two writes.
-    EXPECT_EQ(ColumnAfter(ColumnAfter({}, "a\x1b[", 10), "31mb", 10).column, 2u);
-}
-
 }  // namespace
 
 namespace {
@@ -348,6 +230,67 @@ TEST(TerminalLine, ANarrowedWindowGetsTheLineDrawnAgainAtItsWidth)
             << c.prompt;
         EXPECT_EQ(screen.x, c.x) << c.prompt;
         EXPECT_EQ(screen.y, c.rows[2].empty() ? 1u : 2u) << c.prompt;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every key of the line at random, the line drawn after each by its change
+// only, among output and narrowings: the screen must show the prompt and the
+// line as a drawing of the whole line would, the cursor in its cell.
+TEST(TerminalLine, DrawingTheChangeOnlyShowsWhatDrawingTheWholeLineWould)
+{
+    const Key keys[] = {
+        {KeyName::Text, 'a'}, {KeyName::Text, 'b'}, {KeyName::Text, '\t'}, {KeyName::Text, '\x1a'},
+        {KeyName::Text, ' '}, {KeyName::Left},      {KeyName::Right},      {KeyName::Home},
+        {KeyName::End},       {KeyName::Backspace}, {KeyName::Delete},     {KeyName::Insert},
+        {KeyName::WordLeft},  {KeyName::WordRight}, {KeyName::LineStart},  {KeyName::LineEnd},
+        {KeyName::Escape},    {KeyName::Up},        {KeyName::Down},       {KeyName::F1},
+        {KeyName::F2},        {KeyName::F3},        {KeyName::F4},         {KeyName::F5},
+        {KeyName::F6},        {KeyName::F8},        {KeyName::Enter},
+    };
+    std::mt19937 random(7);
+    for (std::size_t width : {7u, 13u, 40u}) {
+        ScreenModel screen(width, 300);
+        TerminalLine t;
+        t.width = width;
+        screen.Write(ShowOutput(t, ">>> "));
+        for (int step = 0; step < 600; ++step) {
+            const std::size_t pick = random() % 2 == 0 ? random() % 5 : random() % std::size(keys);
+            const Key key = keys[pick];
+            if (key.name == KeyName::Enter) {
+                if (random() % 4 != 0)
+                    continue;
+                screen.Write(EndLine(t, "\r\n"));
+                t.line = Press(std::move(t.line), key).line;
+                screen.Write(ShowOutput(t, "> "));
+                continue;
+            }
+            t.line = Press(std::move(t.line), key).line;
+            screen.Write(ShowLine(t));
+            const ShownLine whole = ::ShowLine(t.line, t.start, t.width);
+            if (whole.cells.empty())
+                continue;  // nothing is drawn of an empty line
+            ASSERT_EQ(t.shown.cells, whole.cells) << "width " << width << " step " << step;
+            ASSERT_EQ(t.shown.cursor, whole.cursor) << "width " << width << " step " << step;
+            const std::size_t place = t.start + whole.cursor;
+            ASSERT_EQ(screen.x, place % width) << "width " << width << " step " << step;
+            // The rows from the line's first one show its cells.
+            const std::vector<std::string> rows = screen.Rows();
+            const std::size_t first = screen.y - place / width;
+            std::string drawn;
+            for (std::size_t r = first; r < rows.size() && r <= first + (t.start + whole.cells.size()) / width;
+                 ++r) {
+                std::string row = rows[r];
+                if (r == first)
+                    row = row.size() > t.start ? row.substr(t.start) : "";
+                drawn += row + std::string(width - (r == first ? t.start : 0) - std::min(row.size(), width), ' ');
+            }
+            std::string cells = Cp866ToUtf8(whole.cells);
+            ASSERT_EQ(drawn.substr(0, cells.size()), cells) << "width " << width << " step " << step;
+        }
     }
 }
 

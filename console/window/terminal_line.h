@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "line_edit.h"
-#include "line_screen.h"
+#include "line_draw.h"
+#include "console_output.h"
 
 struct TerminalLine {
     LineEdit line;
@@ -17,7 +19,8 @@ struct TerminalLine {
     std::size_t start = 0;  // the column the line starts in, while it is shown
     OutputColumn output;    // where the output has left the cursor
     std::size_t width = 80;
-    bool overwriteShown = false;  // the cursor is a block, as in overwrite mode
+    bool overwriteShown = false;      // the cursor is a block, as in overwrite mode
+    std::vector<std::size_t> cellOf;  // of the line shown: each character's first cell, then the end
 };
 
 // Draws the line as it now stands.
