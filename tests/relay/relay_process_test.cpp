@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,15 +66,17 @@ TEST(RelayStreams, AClosedStandardDescriptorKeepsItsNumberFromTheRelaysOwn)
 }
 
 // The relay with its standard input at its end and its standard output a
-// pipe that the test holds and never reads.
+// pipe, or a socket, that the test holds and never reads; `shared` is the
+// test's copy of the relay's standard output, when it keeps one.
 struct UnreadRelay {
     pid_t pid = -1;
     int unread = -1;
+    int shared = -1;
 
-    explicit UnreadRelay(const std::vector<std::string>& argv)
+    explicit UnreadRelay(const std::vector<std::string>& argv, bool socket = false)
     {
         int ends[2];
-        if (pipe(ends) != 0)
+        if ((socket ? socketpair(AF_UNIX, SOCK_STREAM, 0, ends) : pipe(ends)) != 0)
             return;
         unread = ends[0];
         std::vector<char*> args;
@@ -93,7 +96,10 @@ struct UnreadRelay {
             pid = -1;
         posix_spawnattr_destroy(&attr);
         posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
+        if (socket)
+            shared = ends[1];
+        else
+            close(ends[1]);
     }
 
     ~UnreadRelay()
@@ -103,6 +109,8 @@ struct UnreadRelay {
             waitpid(pid, nullptr, 0);
         }
         close(unread);
+        if (shared >= 0)
+            close(shared);
     }
 
     // How it ended, or "still running" once `patience` has passed.
@@ -157,6 +165,19 @@ TEST(RelayEnd, ASignalEndsTheRelayWhateverItsOutputDoes)
             EXPECT_LT(Clock::now() - first, kGrace) << c.script;
         }
     }
+}
+
+TEST(RelayEnd, ASocketThatIsNotReadGetsItsFlagsBackAtTheEnd)
+{
+    // A socket cannot be opened again as a description of the relay's own:
+    // the one it shares is made non-blocking while the relay runs.
+    UnreadRelay relay(Shell("exec yes"), true);
+    ASSERT_GT(relay.pid, 0);
+    std::this_thread::sleep_for(kSoon);
+    EXPECT_NE(fcntl(relay.shared, F_GETFL) & O_NONBLOCK, 0);
+    kill(relay.pid, SIGTERM);
+    EXPECT_EQ(relay.Ended(std::chrono::seconds(10)), BySignal(SIGTERM));
+    EXPECT_EQ(fcntl(relay.shared, F_GETFL) & O_NONBLOCK, 0);
 }
 
 TEST(RelayEnd, AFailedWriteOfItsOutputIsSaidAndEndsTheProgram)
