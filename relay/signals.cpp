@@ -91,32 +91,31 @@ EndSignals TakeEndSignals()
     return taken;
 }
 
+static bool Take(volatile sig_atomic_t& flag)
+{
+    bool raised = flag != 0;
+    flag = 0;
+    return raised;
+}
+
 bool TakeResize()
 {
-    bool resized = gResize != 0;
-    gResize = 0;
-    return resized;
+    return Take(gResize);
 }
 
 bool TakeChildChange()
 {
-    bool changed = gChildChange != 0;
-    gChildChange = 0;
-    return changed;
+    return Take(gChildChange);
 }
 
 bool TakeStop()
 {
-    bool stop = gStop != 0;
-    gStop = 0;
-    return stop;
+    return Take(gStop);
 }
 
 bool TakeContinue()
 {
-    bool resumed = gContinue != 0;
-    gContinue = 0;
-    return resumed;
+    return Take(gContinue);
 }
 
 static void Unblock(int signal)
