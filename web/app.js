@@ -249,7 +249,7 @@ async function showProgram(p) {
     element('header', {},
       back,
       element('h1', {}, element('span', { class: 'name' }, p.name), ' ', element('span', { class: 'title' }, p.title)),
-      element('div', { class: 'bar' }, status, helpButton, again, copyAll, save)),
+      element('div', { class: 'bar' }, status, again, copyAll, save, helpButton)),
     box, spoken, help);
 
   // Without a program there is no session to copy or save.
