@@ -3,7 +3,7 @@
 
 import { PROGRAMS, programNamed } from './programs.js';
 import { ensureIsolation, loadAgain, TIME_LIMIT_MS } from './isolation.js';
-import { newTranscript, LIMIT, TAIL, sizeText } from './transcript.js';
+import { newTranscript, LIMIT, TAIL, sizeText, cutSize } from './transcript.js';
 
 const app = document.getElementById('app');
 
@@ -112,7 +112,7 @@ async function copyText(text) {
 }
 
 // What a session too long to keep whole lost, for the status.
-const cutText = ({ bytes, lines }) => `пропущено ${sizeText(bytes)} (${lines} строк) сверх предела в ${sizeText(LIMIT)}`;
+const cutText = (cut) => `пропущено ${cutSize(cut)} сверх предела в ${sizeText(cut.limit)}`;
 
 function saveText(text, fileName) {
   const url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
@@ -341,7 +341,7 @@ async function showProgram(p) {
       if (kind === 'typed') forget();
     },
     onState: (s) => {
-      if (s === 'running') transcript = newTranscript();
+      if (s === 'running') transcript = newTranscript(window.labs?.sessionLimits);
       state = s;
       notice = null;
       showStatus();
@@ -425,7 +425,9 @@ async function showProgram(p) {
     term.focus();
     tell(cut ? `сеанс сохранён в ${p.name}.txt без середины: ${cutText(cut)}` : `сеанс сохранён в ${p.name}.txt`);
   });
-  // For the browser test, and anyone curious: what the page knows of the run.
+  // For the browser test, and anyone curious: what the page knows of the run
+  // (and sessionLimits, { limit, tail } in bytes, for the runs started after
+  // it is set: a test of a cut session needs no 64 MB).
   window.labs = { term, stdinLog: session.stdinLog, state: null, reading: session.isReading };
   session.start();
   term.focus();
