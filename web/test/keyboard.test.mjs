@@ -8,49 +8,17 @@
 //   LABS_WEB_SHOTS  where the screenshots go (build-wasm/web-test)
 // Without a browser the test is skipped (exit code 77).
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { startServer } from '../serve.mjs';
 import { screenRows, waitForLastRow, lastRow } from './screen.mjs';
-import { pageOrSkip, launchChromium, freshPage, WAIT_MS } from './chromium.mjs';
-import { FIRST_PROMPTS, X_PROMPT, ANSWER_PROMPT } from './sessions.mjs';
+import { freshPage } from './chromium.mjs';
+import { X_PROMPT, ANSWER_PROMPT } from './sessions.mjs';
+import { browserFixture, openProgram as open, focused, chord, sleep } from './fixture.mjs';
 
-const { root, shots } = pageOrSkip();
-
-let chromium;
-let server;
-
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  chromium = await launchChromium();
-  server = await startServer(root);
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
-
-const sleep = (ms) => new Promise((done) => { setTimeout(done, ms); });
-
-async function openProgram(page, program = 'branchcalc') {
-  await page.goto(`${server.url}index.html?program=${program}`);
-  await waitForLastRow(page, FIRST_PROMPTS[program]);
-  await page.waitForFunction(() => window.labs?.reading(), { timeout: WAIT_MS, polling: 20 });
-}
-
-const focused = (page) => page.evaluate(() => {
-  const e = document.activeElement;
-  return e.closest('.xterm') ? 'terminal' : e.textContent;
-});
-
-async function chord(page, modifier, key) {
-  await page.keyboard.down(modifier);
-  await page.keyboard.press(key);
-  await page.keyboard.up(modifier);
-}
+const fixture = browserFixture();
+const { shots } = fixture;
+const openProgram = (page) => open(fixture, page, 'branchcalc');
 
 const statusOf = (page) => page.$eval('#status', (s) => s.textContent);
 
@@ -61,7 +29,7 @@ const ring = (page) => page.$eval('.screen-box', (b) => {
 });
 
 test('the focus in the terminal shows as a ring, in every frame of the cursor\'s blink', async () => {
-  const { page, errors, close } = await freshPage(chromium.browser);
+  const { page, errors, close } = await freshPage(fixture.browser);
   try {
     await openProgram(page);
     assert.equal(await focused(page), 'terminal');
@@ -83,7 +51,7 @@ test('the focus in the terminal shows as a ring, in every frame of the cursor\'s
 });
 
 test('Esc then Tab leaves the terminal and keeps the line being typed; Esc before any other key empties it', async () => {
-  const { page, errors, close } = await freshPage(chromium.browser);
+  const { page, errors, close } = await freshPage(fixture.browser);
   try {
     await openProgram(page);
     await page.keyboard.type('12');
@@ -124,8 +92,8 @@ test('Esc then Tab leaves the terminal and keeps the line being typed; Esc befor
 });
 
 test('after "Копировать всё" or "Сохранить в файл" the keys go to the program again', async () => {
-  const { context, page, errors, close } = await freshPage(chromium.browser);
-  await context.overridePermissions(server.url.slice(0, -1), ['clipboard-read', 'clipboard-sanitized-write']);
+  const { context, page, errors, close } = await freshPage(fixture.browser);
+  await context.overridePermissions(fixture.server.url.slice(0, -1), ['clipboard-read', 'clipboard-sanitized-write']);
   try {
     await openProgram(page);
     await page.click('#copy-all');
@@ -149,8 +117,8 @@ test('after "Копировать всё" or "Сохранить в файл" th
 });
 
 test('a notice stands until the next change of state, and wraps on a narrow screen rather than being cut', async () => {
-  const { context, page, errors, close } = await freshPage(chromium.browser);
-  await context.overridePermissions(server.url.slice(0, -1), ['clipboard-read', 'clipboard-sanitized-write']);
+  const { context, page, errors, close } = await freshPage(fixture.browser);
+  await context.overridePermissions(fixture.server.url.slice(0, -1), ['clipboard-read', 'clipboard-sanitized-write']);
   try {
     await page.setViewport({ width: 320, height: 640 });
     await openProgram(page);

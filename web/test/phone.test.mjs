@@ -9,32 +9,16 @@
 //   LABS_WEB_SHOTS  where the screenshots go (build-wasm/web-test)
 // Without a browser the test is skipped (exit code 77).
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { startServer } from '../serve.mjs';
 import { screenRows, waitForLastRow } from './screen.mjs';
-import { pageOrSkip, launchChromium, freshPage, WAIT_MS } from './chromium.mjs';
+import { freshPage } from './chromium.mjs';
 import { FIRST_PROMPTS, X_PROMPT, ANSWER_PROMPT } from './sessions.mjs';
+import { browserFixture, openProgram, sleep } from './fixture.mjs';
 
-const { root, shots } = pageOrSkip();
-
-let chromium;
-let server;
-
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  chromium = await launchChromium();
-  server = await startServer(root);
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
-
-const sleep = (ms) => new Promise((done) => { setTimeout(done, ms); });
+const fixture = browserFixture();
+const { shots } = fixture;
 
 // A phone's screen: the layout viewport is what the on-screen keyboard
 // leaves, as a phone's browser gives it with interactive-widget set.
@@ -42,12 +26,7 @@ const phone = (width, height, landscape = false) => ({
   width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2, isLandscape: landscape,
 });
 
-async function openAt(page, program, viewport) {
-  await page.setViewport(viewport);
-  await page.goto(`${server.url}index.html?program=${program}`);
-  await waitForLastRow(page, FIRST_PROMPTS[program]);
-  await page.waitForFunction(() => window.labs?.reading(), { timeout: WAIT_MS, polling: 20 });
-}
+const openAt = (page, program, viewport) => openProgram(fixture, page, program, viewport);
 
 // Where the row that ends with `text` is, against the terminal's box and
 // the part of the window in view; and whether all 80 columns are in view.
@@ -73,7 +52,7 @@ function rowInView(page, text) {
 const visible = (page, selector) => page.$eval(selector, (e) => e.checkVisibility());
 
 test('with the on-screen keyboard up, the prompt\'s row and the typed line stay in view', async () => {
-  const { page, errors, close } = await freshPage(chromium.browser);
+  const { page, errors, close } = await freshPage(fixture.browser);
   try {
     for (const [width, height] of [[375, 350], [320, 350]]) {
       // The keyboard comes up over a page already open, as a tap on the terminal brings it.
@@ -105,7 +84,7 @@ test('with the on-screen keyboard up, the prompt\'s row and the typed line stay 
 });
 
 test('a device with no keyboard folds the keys\' help behind a button; one with a keyboard shows it', async () => {
-  const { page, errors, close } = await freshPage(chromium.browser);
+  const { page, errors, close } = await freshPage(fixture.browser);
   try {
     await openAt(page, 'branchcalc', phone(375, 740));
     assert.equal(await page.evaluate(() => matchMedia('(hover: none) and (pointer: coarse)').matches), true);
@@ -132,7 +111,7 @@ test('a device with no keyboard folds the keys\' help behind a button; one with 
 });
 
 test('every width from 320 px shows all 80 columns; on its side a phone shows them at 8 px a cell or more', async () => {
-  const { page, errors, close } = await freshPage(chromium.browser);
+  const { page, errors, close } = await freshPage(fixture.browser);
   try {
     const screens = [
       ['320', phone(320, 640), 3.5], ['375', phone(375, 740), 4],
@@ -169,7 +148,7 @@ async function drag(cdp, x, y0, y1, steps = 12) {
 }
 
 test('a finger drawn down the terminal scrolls back through its output, and up again to the end', async () => {
-  const { page, errors, close } = await freshPage(chromium.browser);
+  const { page, errors, close } = await freshPage(fixture.browser);
   const cdp = await page.createCDPSession();
   try {
     await openAt(page, 'arraysort', phone(375, 740));
@@ -199,7 +178,7 @@ test('a finger drawn down the terminal scrolls back through its output, and up a
 });
 
 test('two fingers spread apart zoom the page: nothing forbids a pinch', async () => {
-  const { page, errors, close } = await freshPage(chromium.browser);
+  const { page, errors, close } = await freshPage(fixture.browser);
   const cdp = await page.createCDPSession();
   try {
     await openAt(page, 'branchcalc', phone(375, 740));

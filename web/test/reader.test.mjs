@@ -8,37 +8,19 @@
 //   LABS_WEB_ROOT   the laid-out page (build-wasm/web)
 // Without a browser the test is skipped (exit code 77).
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import { startServer } from '../serve.mjs';
 import { waitForLastRow } from './screen.mjs';
-import { pageOrSkip, launchChromium, freshPage, WAIT_MS } from './chromium.mjs';
-import { FIRST_PROMPTS, X_PROMPT, ANSWER_PROMPT, endLine } from './sessions.mjs';
+import { freshPage, WAIT_MS } from './chromium.mjs';
+import { X_PROMPT, ANSWER_PROMPT, endLine } from './sessions.mjs';
+import { browserFixture, openProgram as open } from './fixture.mjs';
 
-const { root } = pageOrSkip();
+const fixture = browserFixture();
+const { figures } = fixture;
 const require = createRequire(import.meta.url);
-
-let chromium;
-let server;
-const figures = [];
-
-before(async () => {
-  chromium = await launchChromium();
-  server = await startServer(root);
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-  for (const line of figures) console.log(line);
-});
-
-async function openProgram(page, program) {
-  await page.goto(`${server.url}index.html?program=${program}`);
-  await waitForLastRow(page, FIRST_PROMPTS[program]);
-}
+const openProgram = (page, program) => open(fixture, page, program);
 
 async function answer(page, text, next) {
   await page.waitForFunction(() => window.labs?.reading(), { timeout: WAIT_MS, polling: 20 });
@@ -81,7 +63,7 @@ function assertInOrder(heard, expected) {
 }
 
 test('a screen reader hears the whole dialogue in order, the answers typed and the end with the way to start again', async () => {
-  const { page, errors, close } = await freshPage(chromium.browser);
+  const { page, errors, close } = await freshPage(fixture.browser);
   try {
     await openProgram(page, 'branchcalc');
     await answer(page, '3', ANSWER_PROMPT);
@@ -117,10 +99,10 @@ async function axe(page) {
 }
 
 test('axe-core finds no violation: the list, a program running and ended, a phone with the keys\' help unfolded', async () => {
-  const { page, errors, close } = await freshPage(chromium.browser);
+  const { page, errors, close } = await freshPage(fixture.browser);
   try {
     const results = {};
-    await page.goto(server.url);
+    await page.goto(fixture.server.url);
     results['the list'] = await axe(page);
     await openProgram(page, 'branchcalc');
     results['branchcalc running'] = await axe(page);

@@ -6,51 +6,16 @@
 //   LABS_WEB_ROOT   the laid-out page (build-wasm/web)
 // Without a browser the test is skipped (exit code 77).
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { startServer } from '../serve.mjs';
 import { waitForLastRow } from './screen.mjs';
-import { pageOrSkip, launchChromium, freshPage } from './chromium.mjs';
+import { freshPage } from './chromium.mjs';
 import { FIRST_PROMPTS, checkParitySort, endLine } from './sessions.mjs';
+import { browserFixture, openProgram, chord, allowDownloads, downloaded } from './fixture.mjs';
 
-const { root } = pageOrSkip();
-
-let chromium;
-let server;
-const figures = [];
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'labs-session-text-'));
-
-before(async () => {
-  chromium = await launchChromium();
-  server = await startServer(root);
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-  for (const line of figures) console.log(line);
-});
-
-const sleep = (ms) => new Promise((done) => { setTimeout(done, ms); });
+const fixture = browserFixture();
+const { figures } = fixture;
 const LONG_WAIT_MS = 240000;
-
-async function allowDownloads(context) {
-  const dir = fs.mkdtempSync(path.join(scratch, 'downloads-'));
-  const cdp = await chromium.browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, browserContextId: context.id });
-  return dir;
-}
-
-// The file once the browser has written it whole.
-async function downloaded(dir, name) {
-  const file = path.join(dir, name);
-  for (let i = 0; i < 1200 && !fs.existsSync(file); i++) await sleep(50);
-  return fs.readFileSync(file, 'utf8');
-}
 
 const statusOf = (page) => page.$eval('#status', (s) => s.textContent);
 
@@ -63,12 +28,11 @@ async function arraysort(page, count) {
 }
 
 test('arraysort with a million elements saves and copies both arrays whole', async () => {
-  const { context, page, errors, close } = await freshPage(chromium.browser);
-  await context.overridePermissions(server.url.slice(0, -1), ['clipboard-read', 'clipboard-sanitized-write']);
-  const downloads = await allowDownloads(context);
+  const { context, page, errors, close } = await freshPage(fixture.browser);
+  await context.overridePermissions(fixture.server.url.slice(0, -1), ['clipboard-read', 'clipboard-sanitized-write']);
+  const downloads = await allowDownloads(fixture, context);
   try {
-    await page.goto(`${server.url}index.html?program=arraysort`);
-    await waitForLastRow(page, FIRST_PROMPTS.arraysort);
+    await openProgram(fixture, page, 'arraysort');
     const started = Date.now();
     await arraysort(page, 1000000);
     const shown = Date.now() - started;
@@ -98,19 +62,16 @@ test('arraysort with a million elements saves and copies both arrays whole', asy
 });
 
 test('a session past the limit: the file and the status say what was cut, the start and the end are kept', async () => {
-  const { context, page, errors, close } = await freshPage(chromium.browser);
-  const downloads = await allowDownloads(context);
+  const { context, page, errors, close } = await freshPage(fixture.browser);
+  const downloads = await allowDownloads(fixture, context);
   try {
-    await page.goto(`${server.url}index.html?program=arraysort`);
-    await waitForLastRow(page, FIRST_PROMPTS.arraysort);
+    await openProgram(fixture, page, 'arraysort');
     // The page states its limit.
     assert.match(await page.$eval('#keys', (k) => k.textContent), /весь сеанс до 64 МБ; у более длинного — первые 63 МБ и последний 1 МБ/);
     // A run with a limit of 256 KB, the last 32 KB of them kept, started
     // again after a Ctrl+C: 100000 elements write some 780 KB.
     await page.evaluate(() => { window.labs.sessionLimits = { limit: 256 * 1024, tail: 32 * 1024 }; });
-    await page.keyboard.down('Control');
-    await page.keyboard.press('KeyC');
-    await page.keyboard.up('Control');
+    await chord(page, 'Control', 'KeyC');
     await waitForLastRow(page, /Enter — запустить её снова\.$/);
     await page.keyboard.press('Enter');
     await waitForLastRow(page, FIRST_PROMPTS.arraysort);
