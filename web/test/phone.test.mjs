@@ -116,6 +116,7 @@ test('every width from 320 px shows all 80 columns; on its side a phone shows th
     const screens = [
       ['320', phone(320, 640), 3.5], ['375', phone(375, 740), 4],
       ['375-landscape', phone(740, 375, true), 8], ['375-landscape-keyboard-up', phone(740, 200, true), 8],
+      ['667-landscape', phone(667, 375, true), 8],
       ['768', { width: 768, height: 1024 }, 8], ['1280', { width: 1280, height: 900 }, 8],
     ];
     for (const [name, viewport, smallest] of screens) {
@@ -131,6 +132,9 @@ test('every width from 320 px shows all 80 columns; on its side a phone shows th
       // The banner's frame, 61 characters wide, is read whole off the screen.
       assert.ok((await screenRows(page)).includes(`   #${'-'.repeat(55)}#`));
       await page.screenshot({ path: path.join(shots, `phone-${name}.png`) });
+      const font = await page.evaluate(() => window.labs.term.options.fontSize);
+      fixture.figures.push(`${name} (${viewport.width}x${viewport.height}): a cell of ${seen.cell.toFixed(2)} px, `
+        + `the font ${font} px, ${await page.evaluate(() => window.labs.term.rows)} rows`);
     }
     assert.deepEqual(errors, []);
   } finally {
