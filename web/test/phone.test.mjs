@@ -200,6 +200,7 @@ test('two fingers spread apart zoom the page: nothing forbids a pinch', async ()
     await sleep(300);
     const scale = await page.evaluate(() => window.visualViewport.scale);
     assert.ok(scale > 1.5, `zoomed ${scale} times`);
+    fixture.figures.push(`a pinch over the terminal zoomed the page ${scale.toFixed(2)} times`);
     assert.equal(await page.evaluate(() => window.labs.term.rows), rows, 'the zoom leaves the terminal\'s rows as they were');
     await page.screenshot({ path: path.join(shots, 'phone-375-pinched.png') });
     assert.deepEqual(errors, []);
