@@ -111,6 +111,9 @@ async function copyText(text) {
   }
 }
 
+// The status after an Esc, which waits for the next key.
+const ESCAPE_NOTICE = 'Esc: Tab выведет из окна программы, строка останется; другая клавиша сотрёт строку';
+
 // What a session too long to keep whole lost, for the status.
 const cutText = (cut) => `пропущено ${cutSize(cut)} сверх предела в ${sizeText(cut.limit)}`;
 
@@ -377,10 +380,12 @@ async function showProgram(p) {
   // waits for the key after it: before a Tab it is the way out, and the
   // line being typed stays as it is; before any other key (or a paste) it
   // goes to the program's line first, and empties it as in a console.
+  // Meanwhile the status says what the next key will do.
   let escaped = false;
   const escapeNow = () => {
     if (!escaped) return;
     escaped = false;
+    forget();
     term.input('\x1b');
   };
   term.textarea.addEventListener('paste', escapeNow, { capture: true });
@@ -391,10 +396,12 @@ async function showProgram(p) {
       e.preventDefault();
       escapeNow();
       escaped = true;
+      tell(ESCAPE_NOTICE);
       return false;
     }
     if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && (escaped || !session.isRunning())) {
       e.preventDefault();
+      if (escaped) forget();
       escaped = false;
       (e.shiftKey ? save : back).focus();
       return false;

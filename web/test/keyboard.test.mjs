@@ -56,7 +56,11 @@ test('Esc then Tab leaves the terminal and keeps the line being typed; Esc befor
     await openProgram(page);
     await page.keyboard.type('12');
     await page.keyboard.press('Escape');
+    // The Esc waits for the next key, and the status says what that will do.
+    assert.equal(await statusOf(page), 'выполняется · Esc: Tab выведет из окна программы, строка останется; '
+      + 'другая клавиша сотрёт строку');
     await page.keyboard.press('Tab');
+    assert.equal(await statusOf(page), 'выполняется');
     assert.equal(await focused(page), '← все программы');
     assert.equal(await lastRow(page), `${X_PROMPT} 12`, 'the line stays on the screen');
     // Back through the header's buttons, and on typing where the line was left.
@@ -75,6 +79,7 @@ test('Esc then Tab leaves the terminal and keeps the line being typed; Esc befor
     await page.keyboard.press('Escape');
     await page.keyboard.type('3');
     await waitForLastRow(page, `${X_PROMPT} 3`);
+    assert.equal(await statusOf(page), 'выполняется');
     // Esc twice empties it too.
     await page.keyboard.type('99');
     await page.keyboard.press('Escape');
