@@ -25,7 +25,7 @@ export function newSession({ term, module, core, name, spawn, onText, onState })
   let wanting = false;   // the program waits in a read
   let unread = new Uint8Array(0); // the rest of a line longer than the channel
   const stdinLog = [];   // every line given to the program, as bytes
-  let shown = '';        // the line being typed, as it stands after the last key
+  let shown = '';        // the line being typed when Ctrl+C came, which its echo ends
 
   // The waiting program gets what there is of the line it reads.
   function feed() {
@@ -64,10 +64,7 @@ export function newSession({ term, module, core, name, spawn, onText, onState })
       wanting = true;
       // A new read, and not the rest of the last line: the core edits the
       // keys typed ahead up to the end of a line.
-      if (unread.length === 0) {
-        front.reading();
-        if (running) shown = front.line().line;
-      }
+      if (unread.length === 0) front.reading();
       feed();
     } else if (data.type === 'exit') finish(endMessage(data.code), { exit: data.code });
     else if (data.type === 'crash') {
@@ -115,8 +112,10 @@ export function newSession({ term, module, core, name, spawn, onText, onState })
   // What the terminal hands over goes to the core as it comes.
   function onInput(data, binary) {
     if (running) {
+      // The line is read off the core only for a Ctrl+C: a key costs the
+      // same on a long line as on a short one.
+      if (data.includes('\x03')) shown = front.line().line;
       front.input(data, binary);
-      if (running) shown = front.line().line;
     } else if (ended && data.includes('\r')) start();
   }
 
