@@ -242,7 +242,6 @@ async function showProgram(p) {
   helpButton.addEventListener('click', () => {
     const open = help.classList.toggle('open');
     helpButton.setAttribute('aria-expanded', String(open));
-    window.labs?.term.scrollToBottom();
   });
   const back = element('a', { href: './', class: 'back' }, '← все программы');
   // What the program writes, for a screen reader: the terminal's own rows

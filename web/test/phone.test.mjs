@@ -97,6 +97,8 @@ test('a device with no keyboard folds the keys\' help behind a button; one with 
     assert.equal(await visible(page, '#keys'), true, 'the button unfolds it');
     assert.equal(await button.evaluate((b) => b.getAttribute('aria-expanded')), 'true');
     assert.match(await page.$eval('#keys', (k) => k.innerText), /Esc, затем Tab/);
+    const prompt = await rowInView(page, X_PROMPT);
+    assert.deepEqual([prompt.inBox, prompt.inWindow], [true, true], 'the prompt in view above the help');
     await page.screenshot({ path: path.join(shots, 'phone-375-keys-help.png') });
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     assert.equal(await visible(page, '#keys'), false, 'and folds it again');
