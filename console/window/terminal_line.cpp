@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cp866.h"
+
 namespace {
 
 // xterm's cursor shapes: a block while overwriting, as a console window's
@@ -72,6 +74,8 @@ std::string ShowOutput(TerminalLine& t, std::string_view output)
 {
     std::string out = Hide(t);
     out += output;
+    const std::size_t feed = output.rfind('\n');
+    t.lead = feed == std::string_view::npos ? t.lead + std::string(output) : std::string(output.substr(feed + 1));
     t.output = ColumnAfter(t.output, output, t.width);
     return out + ShowLine(t);
 }
@@ -86,6 +90,9 @@ std::string EndLine(TerminalLine& t, std::string_view ending)
     if (!t.shown.cells.empty())
         t.output.column = (t.start + t.shown.cells.size()) % t.width;
     t.output = ColumnAfter(t.output, ending, t.width);
+    const std::size_t feed = ending.rfind('\n');
+    t.lead = feed == std::string_view::npos ? t.lead + Cp866ToUtf8(t.shown.cells) + std::string(ending)
+                                            : std::string(ending.substr(feed + 1));
     Forget(t);
     return out;
 }
@@ -122,4 +129,28 @@ std::string Resize(TerminalLine& t, std::size_t width)
 std::string RestoreCursor(const TerminalLine& t)
 {
     return t.overwriteShown ? kOwnCursor : "";
+}
+
+std::string LineEnd(TerminalLine& t)
+{
+    if (!t.shown.cells.empty())
+        return EndLine(t, "\r\n");
+    if (t.output.column == 0)
+        return {};
+    t.output.column = 0;
+    t.lead.clear();
+    return "\r\n";
+}
+
+std::string DrawAgain(TerminalLine& t, std::size_t width)
+{
+    Forget(t);
+    if (width >= 2)
+        t.width = width;
+    // Whatever another left after the cursor goes; the cursor's own shape
+    // is the terminal's until the line sets it.
+    std::string out = "\r\x1b[J" + t.lead;
+    t.output = ColumnAfter({}, t.lead, t.width);
+    t.overwriteShown = false;
+    return out + ShowLine(t);
 }
