@@ -3,7 +3,7 @@
 
 import { PROGRAMS, programNamed } from './programs.js';
 import { ensureIsolation, keepForOffline, loadAgain, TIME_LIMIT_MS } from './isolation.js';
-import { newProgress, progressBar } from './progress.js';
+import { newProgress, progressBar, PAGE_FILES } from './progress.js';
 import { newTranscript, LIMIT, TAIL, sizeText, cutSize } from './transcript.js';
 
 const app = document.getElementById('app');
@@ -292,7 +292,27 @@ async function showProgram(p) {
     helpButton.hidden = true;
     box.replaceWith(note);
   };
-  const isolation = await ensureIsolation();
+  // Before the page loads itself again under its service worker, the
+  // worker takes what this program needs, the bar showing the bytes.
+  const PROGRAM = `programs/${p.name}.wasm`;
+  const beforeReload = (worker) => {
+    const bar = progressBar(box);
+    const progress = newProgress([...PAGE_FILES, PROGRAM], bar.show);
+    // A worker that does not take the request at once (of another build)
+    // is not waited for: the page loads itself again all the same.
+    const done = new Promise((resolve) => {
+      const { port1, port2 } = new MessageChannel();
+      const unanswered = setTimeout(resolve, 2000);
+      port1.onmessage = ({ data }) => {
+        clearTimeout(unanswered);
+        if (data.bytes) progress.step(data.bytes);
+        if (data.done !== undefined) resolve();
+      };
+      worker.postMessage({ prepare: PROGRAM }, [port2]);
+    });
+    return Promise.race([done, progress.watch()]).finally(progress.finish);
+  };
+  const isolation = await ensureIsolation({ beforeReload });
   if (isolation !== 'isolated') {
     cannotStart(troubleNote(ISOLATION_TROUBLE[isolation], isolation !== 'insecure'));
     return;
@@ -302,7 +322,6 @@ async function showProgram(p) {
   let firstWorker = newWorker();
   // The large files come with their bytes shown; a slow link is no failure.
   const XTERM = 'vendor/xterm/xterm.mjs';
-  const PROGRAM = `programs/${p.name}.wasm`;
   const bar = progressBar(box);
   const progress = newProgress([XTERM, PROGRAM, 'front.wasm'], bar.show);
   let loaded;

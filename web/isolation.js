@@ -3,7 +3,8 @@
 // (serve.mjs does) isolates the page at once. A plain static host sends
 // none, so the page's own service worker (sw.js) adds them to every
 // same-origin response, and the page loads itself again under it: the
-// worker starts with nothing to download, so that this costs a moment.
+// worker starts with nothing to download, and takes what the program needs
+// before that second load, which then comes from its cache.
 //
 // Only a page loaded once the worker is there (it controls the page, or is
 // active and should have), and that is still not isolated, counts as a
@@ -27,8 +28,11 @@ function load() {
 // under the worker were still not isolated a few times running (the
 // browser refuses isolation); to 'failed' when the worker could not be
 // registered; to 'timeout' when the worker did not start in time. While
-// the page loads itself again it does not resolve.
-export async function ensureIsolation() {
+// the page loads itself again it does not resolve. `beforeReload(worker)`,
+// when given, runs once the worker is there and before the page loads
+// itself again (the time limit is over then: a slow download is no
+// failure); whatever it ends with, the page loads itself again.
+export async function ensureIsolation({ beforeReload } = {}) {
   if (globalThis.crossOriginIsolated) {
     sessionStorage.removeItem(TRIES);
     return 'isolated';
@@ -49,14 +53,18 @@ export async function ensureIsolation() {
   // Once the page has said that the worker is late, the reload is the
   // person's, by the button: the page does not reload under their eyes.
   let late = false;
+  let started = false;
   const underWorker = (async () => {
     await navigator.serviceWorker.register(new URL('./sw.js', import.meta.url));
-    await navigator.serviceWorker.ready;
-    if (!late) load();
+    const registration = await navigator.serviceWorker.ready;
+    if (late) return new Promise(() => {});
+    started = true;
+    if (beforeReload && registration.active) await beforeReload(registration.active).catch(() => {});
+    load();
     return new Promise(() => {});
   })().catch(() => 'failed');
   const limit = new Promise((done) => {
-    setTimeout(() => { late = true; done('timeout'); }, TIME_LIMIT_MS);
+    setTimeout(() => { if (!started) { late = true; done('timeout'); } }, TIME_LIMIT_MS);
   });
   return Promise.race([underWorker, limit]).then((outcome) => {
     sessionStorage.removeItem(TRIES);

@@ -6,6 +6,8 @@
 // The size of each file of the page, as the build laid it out.
 const SIZES = {/* sizes of the build */};
 export const STALL_MS = 20000;
+// Every file of the page but the programs, which come one at a time.
+export const PAGE_FILES = Object.keys(SIZES).filter((f) => !f.startsWith('programs/'));
 
 const kilobytes = (n) => `${Math.max(0, Math.round(n / 1024))} КБ`;
 
@@ -51,7 +53,7 @@ export function newProgress(files, show) {
   }
 
   show(0, total);
-  return { counted, watch, finish: () => { finished = true; } };
+  return { counted, step, watch, finish: () => { finished = true; } };
 }
 
 // The bar and its text, inside `box` until the program starts.

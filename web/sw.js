@@ -6,9 +6,12 @@
 // origins' responses pass untouched.
 //
 // It starts at once, with nothing downloaded: on a slow link the first
-// program must not wait for the other four. What the page loads passes
-// through it into the cache; the rest comes when the page asks for it
-// ('fill'), once its program is running.
+// program must not wait for the other four. Before the page loads itself
+// again under it, the page asks it for what one program needs
+// ({ prepare: 'programs/NAME.wasm' }: the page's files and that program),
+// told as the bytes come; what the page loads passes through it into the
+// cache too; the rest comes when the page asks for it ('fill'), once its
+// program is running.
 //
 // The build writes its version and its list of files below: a new build is a
 // new worker, which fills a cache of its own and drops the old one.
@@ -46,6 +49,29 @@ async function fill() {
   }
 }
 
+// What one program needs, in the cache: the files just loaded by the page
+// come from the browser's own cache as they are, the others from the
+// network, all at once. `told(bytes)` hears of the bytes as they come.
+async function prepare(program, told) {
+  const cache = await caches.open(CACHE);
+  const needed = FILES.filter((f) => !f.startsWith('programs/') || f === program);
+  await Promise.all(needed.map(async (f) => {
+    const key = new URL(f, scope()).href;
+    if (await cache.match(key)) return;
+    const response = await fetch(new Request(key, { cache: 'force-cache' }));
+    if (!response.ok) return;
+    const reader = response.body.getReader();
+    const parts = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      told(value.length);
+    }
+    await cache.put(key, new Response(new Blob(parts), { status: response.status, headers: response.headers }));
+  }));
+}
+
 async function dropOld() {
   const names = await caches.keys();
   await Promise.all(names.filter((n) => n.startsWith(PREFIX) && n !== CACHE).map((n) => caches.delete(n)));
@@ -54,6 +80,13 @@ async function dropOld() {
 self.addEventListener('install', () => self.skipWaiting());
 self.addEventListener('activate', (e) => e.waitUntil(dropOld().then(() => self.clients.claim())));
 self.addEventListener('message', (e) => {
+  const port = e.ports[0];
+  if (typeof e.data?.prepare === 'string') {
+    port?.postMessage({ taken: true });
+    e.waitUntil(prepare(e.data.prepare, (bytes) => port?.postMessage({ bytes }))
+      .then(() => port?.postMessage({ done: true }), () => port?.postMessage({ done: false })));
+    return;
+  }
   if (e.data !== 'fill') return;
   filling ??= fill().finally(() => { filling = null; });
   e.waitUntil(filling.then(() => e.ports[0]?.postMessage('filled')));
