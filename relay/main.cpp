@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console_output.h"
 #include "front.h"
 #include "program_pty.h"
 #include "signals.h"
@@ -38,6 +39,12 @@ struct Relay {
     bool programOpen = true;  // the master may still give output
     bool outputLost = false;  // standard output failed; output is dropped
     bool ended = false;       // the program has been waited for
+    // The terminal the line is drawn on: standard output, or the terminal
+    // itself when standard output goes elsewhere and gets the output alone.
+    int screen = STDOUT_FILENO;
+    bool outputAfterCr = false;  // of the output written apart from the screen
+    bool errorAfterCr = false;   // of the program's standard error kept apart
+    bool errorsOnScreen = false;  // its standard error goes to the screen, above the line
     int status = 0;
     std::string waiting;  // code page 866 not yet taken by the pty
     int endSignal = 0;
@@ -92,6 +99,31 @@ static void WriteUser(Relay& r, std::string_view text)
     }
 }
 
+// Text for a terminal that is not the relay's standard output; one that
+// fails loses the text, as the program's output stays whole.
+static void WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        ssize_t n = write(fd, text.data(), text.size());
+        if (n > 0) {
+            text.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out = {fd, POLLOUT, 0};
+            poll(&out, 1, -1);
+        } else if (n == 0 || errno != EINTR) {
+            return;
+        }
+    }
+}
+
+static void WriteScreen(Relay& r, std::string_view text)
+{
+    if (r.screen == STDOUT_FILENO)
+        WriteUser(r, text);
+    else
+        WriteAll(r.screen, text);
+}
+
 // What the front gave, in order: the screen's text to the user, the
 // program's bytes to its terminal, which itself acts on the interrupt and
 // end-of-file characters among them.
@@ -101,7 +133,7 @@ static void Deliver(Relay& r)
         Piece piece = std::move(r.front.pieces.front());
         r.front.pieces.pop_front();
         if (piece.kind == PieceKind::Screen)
-            WriteUser(r, piece.bytes);
+            WriteScreen(r, piece.bytes);
         else if (piece.kind == PieceKind::Program)
             r.waiting += piece.bytes;
     }
@@ -188,11 +220,35 @@ static void ReadProgram(Relay& r)
 {
     char buffer[kChunk];
     ssize_t n = read(r.program.master, buffer, sizeof buffer);
-    if (n > 0) {
+    if (n > 0 && r.screen != STDOUT_FILENO) {
+        // Standard output is not the terminal: it gets the output alone.
+        ScreenText text = ToScreen(std::string_view(buffer, static_cast<std::size_t>(n)), r.outputAfterCr);
+        r.outputAfterCr = text.afterCr;
+        WriteUser(r, text.utf8);
+    } else if (n > 0) {
         TakeOutput(r.front, std::string_view(buffer, static_cast<std::size_t>(n)), 1);
         Deliver(r);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         r.programOpen = false;  // EIO: the last slave descriptor is closed
+    }
+}
+
+// The program's standard error, when the relay's own is not where its
+// standard output goes: recoded to the relay's standard error.
+static void ReadErrors(Relay& r)
+{
+    char buffer[kChunk];
+    ssize_t n = read(r.program.errors, buffer, sizeof buffer);
+    if (n > 0 && r.errorsOnScreen) {
+        TakeOutput(r.front, std::string_view(buffer, static_cast<std::size_t>(n)), 1);
+        Deliver(r);
+    } else if (n > 0) {
+        ScreenText text = ToScreen(std::string_view(buffer, static_cast<std::size_t>(n)), r.errorAfterCr);
+        r.errorAfterCr = text.afterCr;
+        WriteAll(STDERR_FILENO, text.utf8);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        close(r.program.errors);
+        r.program.errors = -1;
     }
 }
 
@@ -232,18 +288,23 @@ static int PollTimeout(const Relay& r)
 static bool RelayOnce(Relay& r)
 {
     HandleSignals(r);
-    if (r.ended && !r.programOpen)
+    if (r.ended && !r.programOpen && r.program.errors < 0)
         return false;
-    pollfd fds[3];
+    pollfd fds[4];
     nfds_t count = 0;
     fds[count++] = {SignalWakeFd(), POLLIN, 0};
     pollfd* program = nullptr;
     pollfd* user = nullptr;
+    pollfd* errors = nullptr;
     if (r.programOpen) {
         program = &fds[count++];
         *program = {r.program.master, POLLIN, 0};
         if (!r.waiting.empty() && !r.ended)
             program->events |= POLLOUT;
+    }
+    if (r.program.errors >= 0) {
+        errors = &fds[count++];
+        *errors = {r.program.errors, POLLIN, 0};
     }
     if (r.userOpen && !r.ended && r.waiting.size() < kMaxWaiting) {
         user = &fds[count++];
@@ -263,6 +324,8 @@ static bool RelayOnce(Relay& r)
     HandleSignals(r);
     if (program != nullptr && (program->revents & (POLLIN | POLLHUP | POLLERR)))
         ReadProgram(r);
+    if (errors != nullptr && (errors->revents & (POLLIN | POLLHUP | POLLERR)))
+        ReadErrors(r);
     if (program != nullptr && (program->revents & POLLOUT) && r.programOpen)
         WriteProgram(r);
     if (user != nullptr && (user->revents & (POLLIN | POLLHUP | POLLERR)))
@@ -289,6 +352,46 @@ static int Run(Relay& r)
         }
     }
     return ExitCode(r.status);
+}
+
+static bool SameFile(int a, int b)
+{
+    struct stat x;
+    struct stat y;
+    return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+static bool SameTerminal(int a, int b)
+{
+    struct stat x;
+    struct stat y;
+    return isatty(a) && isatty(b) && fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_rdev == y.st_rdev;
+}
+
+// The standard streams kept apart as a program run by itself keeps them. A
+// line typed while standard output goes elsewhere (a file, a pipe) is drawn
+// on the terminal, and the output goes to standard output alone. The
+// program's standard error shares its terminal with its output while both
+// go to one place, in the order written; else it goes to the relay's
+// standard error, above the line when that is the terminal typed on. True
+// when it is to go apart.
+static bool KeepStreamsApart(Relay& r, bool editing)
+{
+    if (editing && !isatty(STDOUT_FILENO)) {
+        int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (tty >= 0 && tty <= STDERR_FILENO) {
+            int moved = fcntl(tty, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+            close(tty);
+            tty = moved;
+        }
+        if (tty >= 0)
+            r.screen = tty;
+    }
+    struct stat error;
+    if (fstat(STDERR_FILENO, &error) != 0 || SameFile(STDOUT_FILENO, STDERR_FILENO))
+        return false;
+    r.errorsOnScreen = editing && SameTerminal(STDERR_FILENO, STDIN_FILENO);
+    return true;
 }
 
 static const char kUsage[] = "usage: cp866tty [--] PROGRAM [ARGUMENT...]\n";
@@ -374,7 +477,8 @@ int main(int argc, char* argv[])
     bool sized = UserWindowSize(size);
     r.front = MakeFront(sized ? size.ws_col : 0, false, true);
     r.front.editing = editing;
-    switch (StartOnPty(argv + first, SavedTerminal(), sized ? &size : nullptr, r.program)) {
+    const bool errorApart = KeepStreamsApart(r, editing);
+    switch (StartOnPty(argv + first, SavedTerminal(), sized ? &size : nullptr, errorApart, r.program)) {
     case Start::Running:
         break;
     case Start::NotStarted: {
@@ -390,6 +494,8 @@ int main(int argc, char* argv[])
     }
     }
     fcntl(r.program.master, F_SETFL, fcntl(r.program.master, F_GETFL) | O_NONBLOCK);
+    if (r.program.errors >= 0)
+        fcntl(r.program.errors, F_SETFL, fcntl(r.program.errors, F_GETFL) | O_NONBLOCK);
     int code = 125;
     try {
         code = Run(r);

@@ -51,6 +51,7 @@ struct Front {
     bool reading = false;     // with holdUntilRead: the program waits in a read
     bool afterCr = false;     // of the output
     bool atLineStart = true;  // of the program's input
+    std::size_t lineBytes = 0;  // on the program's terminal, since its last line end or piece
     std::deque<Piece> pieces;
 };
 
