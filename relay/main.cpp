@@ -477,6 +477,7 @@ int main(int argc, char* argv[])
     bool sized = UserWindowSize(size);
     r.front = MakeFront(sized ? size.ws_col : 0, false, true);
     r.front.editing = editing;
+    r.front.typed.rewraps = TerminalRewrapsRows();
     const bool errorApart = KeepStreamsApart(r, editing);
     switch (StartOnPty(argv + first, SavedTerminal(), sized ? &size : nullptr, errorApart, r.program)) {
     case Start::Running:

@@ -45,8 +45,10 @@ std::string ShowLine(TerminalLine& t)
         if (t.output.column >= t.width) {
             out += "\r\n";
             t.output.column = 0;
+            t.output.wrappedRows = 0;
         }
         t.start = t.output.column;
+        t.startRows = t.output.wrappedRows;
         t.cellOf.clear();
     }
     if (t.cellOf.empty())
@@ -83,17 +85,51 @@ std::string EndLine(TerminalLine& t, std::string_view ending)
     out += ending;
     // The drawing leaves the cursor after the line, on the next row when the
     // line ends at a row's end.
-    if (!t.shown.cells.empty())
-        t.output.column = (t.start + t.shown.cells.size()) % t.width;
+    if (!t.shown.cells.empty()) {
+        const std::size_t end = t.start + t.shown.cells.size();
+        t.output.column = end % t.width;
+        t.output.wrappedRows = t.startRows + end / t.width;
+    }
     t.output = ColumnAfter(t.output, ending, t.width);
     Forget(t);
     return out;
 }
 
+// The line taken away from a terminal that has rewrapped its rows at the
+// new width: the row the line starts on, with the output before it, was
+// one line with the line's rows, so that the cursor now stands at the same
+// place of it counted in rows of `width`, and the line's first cell too.
+std::string TakeAwayRewrapped(TerminalLine& t, std::size_t width)
+{
+    std::string out;
+    const std::size_t start = t.startRows * t.width + t.start;
+    const std::size_t cursor = start + t.shown.cursor;
+    const std::size_t up = cursor / width - start / width;
+    if (up > 0)
+        out += "\x1b[" + std::to_string(up) + "A";
+    t.output.column = start % width;
+    t.output.wrappedRows = start / width;
+    out += "\x1b[" + std::to_string(t.output.column + 1) + "G\x1b[J";
+    return out;
+}
+
+// Where a terminal that rewraps its rows leaves the cursor after the output:
+// at its place in the output's line, counted in rows of the new width.
+OutputColumn Rewrapped(OutputColumn at, std::size_t oldWidth, std::size_t width)
+{
+    const std::size_t place = at.wrappedRows * oldWidth + at.column;
+    at.column = place % width;
+    at.wrappedRows = place / width;
+    return at;
+}
+
 std::string Resize(TerminalLine& t, std::size_t width)
 {
     std::string out;
-    if (!t.shown.cells.empty()) {
+    if (!t.shown.cells.empty() && t.rewraps) {
+        out = TakeAwayRewrapped(t, width);
+        Forget(t);
+    } else if (!t.shown.cells.empty()) {
         // The rows stay as they were, cut at the new width: the line is
         // taken away from its start, or from the row after it when its start
         // is cut off, and drawn again.
@@ -111,6 +147,8 @@ std::string Resize(TerminalLine& t, std::size_t width)
             t.output.column = width;
         }
         Forget(t);
+    } else if (t.rewraps) {
+        t.output = Rewrapped(t.output, t.width, width);
     } else if (t.output.column > width) {
         // A column past the new width is held in the last one.
         t.output.column = width;
