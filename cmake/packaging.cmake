@@ -1,8 +1,9 @@
 # Installing and the packages, made with `cpack` in the build folder.
 #
-# Built for Windows, the five programs and the README lie side by side at
-# the root, in one ZIP that a Windows user unpacks and runs: the programs
-# need nothing installed there. Elsewhere the install follows the usual
+# Built for Windows, the five programs, the README and the licence lie side
+# by side in one folder, consolelabs-windows-x64/, the only thing in a ZIP
+# that a Windows user unpacks and runs: the programs need nothing installed
+# there. Elsewhere the install follows the usual
 # layout (GNUInstallDirs): the programs and the relay in bin/, the README in
 # share/doc/consolelabs/, and the package is a DEB for `apt install`.
 if(WIN32)
@@ -14,6 +15,11 @@ else()
 endif()
 install(TARGETS ${LABS_PROGRAMS} RUNTIME DESTINATION ${program_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc_dir})
+# The licence: in the ZIP as LICENSE; a Debian system has it in the
+# package's copyright file instead (below).
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_dir})
+endif()
 
 # A Debian system wants the copyright, a changelog and a manual page for
 # every command beside them, the last two compressed by gzip -9n (no name
@@ -76,11 +82,24 @@ else()
   if(CMAKE_CROSSCOMPILING)
     # dpkg-shlibdeps knows the libraries of this machine's architecture
     # only, not the cross toolchain's: a cross build names its package's
-    # architecture and dependencies itself.
+    # architecture itself, and its Depends come from the C library version
+    # its programs ask for, read when cpack runs (package_depends.cmake).
     set(LABS_PACKAGE_ARCHITECTURE "" CACHE STRING "The Debian architecture of a cross-built package (arm64)")
-    set(LABS_PACKAGE_DEPENDS "" CACHE STRING "The Depends field of a cross-built package")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${LABS_PACKAGE_ARCHITECTURE})
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS ${LABS_PACKAGE_DEPENDS})
+    # The programs a Linux package holds, the relay among them (the
+    # WebAssembly build has neither the relay nor a DEB).
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+      set(packaged_programs)
+      foreach(program IN LISTS LABS_PROGRAMS ITEMS cp866tty)
+        list(APPEND packaged_programs $<TARGET_FILE:${program}>)
+      endforeach()
+      file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/package_depends_of_build.cmake CONTENT
+"set(LABS_OBJDUMP \"${CMAKE_OBJDUMP}\")
+set(LABS_PACKAGED_PROGRAMS \"${packaged_programs}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/package_depends.cmake\")
+")
+      set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/package_depends_of_build.cmake)
+    endif()
   else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()

@@ -30,7 +30,7 @@ endif()
 # Debian package wants it (lintian takes a wholly static program for an
 # error). The Windows programs are static already; WebAssembly has no loader.
 function(labs_link_runtime target)
-  if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()

@@ -18,6 +18,8 @@ missing=()
 # dpkg-shlibdeps finds the amd64 package's dependencies.
 command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null || missing+=(dpkg-dev)
 command -v lintian >/dev/null || missing+=(lintian)
+# CPack's DEB generator runs `file` on what it packs.
+command -v file >/dev/null || missing+=(file)
 command -v aarch64-linux-gnu-g++ >/dev/null || missing+=(g++-aarch64-linux-gnu)
 command -v aarch64-linux-gnu-objdump >/dev/null || missing+=(binutils-aarch64-linux-gnu)
 command -v qemu-aarch64 >/dev/null || missing+=(qemu-user)
@@ -39,11 +41,9 @@ make_deb() {
 cmake --build "$native" -j"$(nproc)" --target "${programs[@]}" documents
 amd64_deb=$(make_deb "$native")
 
-# The cross build's libraries are the same Debian toolchain's as the native
-# build's, so the amd64 package's dependencies stand for the arm64 one's;
-# the check below makes sure its programs ask for no newer C library.
-depends=$(dpkg-deb -f "$amd64_deb" Depends)
-cmake --preset aarch64 -B "$cross" -DLABS_PACKAGE_DEPENDS="$depends" >/dev/null
+# The arm64 package finds its Depends itself, from the C library version
+# its programs ask for; the check below holds it to those programs.
+cmake --preset aarch64 -B "$cross" >/dev/null
 cmake --build "$cross" -j"$(nproc)" --target "${programs[@]}" documents
 arm64_deb=$(make_deb "$cross")
 
@@ -123,14 +123,19 @@ check_deb() {
 check_deb "$amd64_deb" amd64
 check_deb "$arm64_deb" arm64 qemu-aarch64 -L /usr/aarch64-linux-gnu
 
-# The C library versions the arm64 programs ask for are at most the one the
-# package depends on.
-need=$(aarch64-linux-gnu-objdump -p "$scratch"/arm64/usr/bin/* | sed -n 's/.*GLIBC_\([0-9.]*\).*/\1/p' | sort -V | tail -n 1)
-have=$(dpkg-deb -f "$arm64_deb" Depends | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
-if [ -n "$need" ] && [ "$(printf '%s\n%s\n' "$need" "${have:-0}" | sort -V | tail -n 1)" != "${have:-0}" ]; then
-  echo "arm64: the programs need GLIBC_$need, the package depends on libc6 (>= ${have:-any})"
-  failed=1
-fi
+# The C library versions each package's programs ask for are at most the
+# one the package depends on.
+check_glibc() {
+  local arch=$1 deb=$2 objdump=$3 need have
+  need=$("$objdump" -p "$scratch/$arch"/usr/bin/* | sed -n 's/.*GLIBC_\([0-9.]*\).*/\1/p' | sort -V | tail -n 1)
+  have=$(dpkg-deb -f "$deb" Depends | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
+  if [ -z "$need" ] || [ "$(printf '%s\n%s\n' "$need" "${have:-0}" | sort -V | tail -n 1)" != "${have:-0}" ]; then
+    echo "$arch: the programs need GLIBC_${need:-?}, the package depends on libc6 (>= ${have:-any})"
+    failed=1
+  fi
+}
+check_glibc amd64 "$amd64_deb" objdump
+check_glibc arm64 "$arm64_deb" aarch64-linux-gnu-objdump
 
 # The plain install, under a prefix of its own.
 cmake --install "$native" --prefix "$scratch/prefix" >/dev/null
