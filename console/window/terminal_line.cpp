@@ -104,6 +104,13 @@ std::string TakeAwayRewrapped(TerminalLine& t, std::size_t width)
     std::string out;
     const std::size_t start = t.startRows * t.width + t.start;
     const std::size_t cursor = start + t.shown.cursor;
+    if (cursor % width == 0 && t.shown.cursor == t.shown.cells.size()) {
+        // A cursor after the line's last cell, which ends a row at the new
+        // width, stands at the start of the next row or waits at the end of
+        // this one, as the terminal has it; a blank written and stepped
+        // back over takes it to the start of the next row either way.
+        out += " \b";
+    }
     const std::size_t up = cursor / width - start / width;
     if (up > 0)
         out += "\x1b[" + std::to_string(up) + "A";

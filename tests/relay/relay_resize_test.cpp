@@ -128,21 +128,33 @@ TEST(RelayResize, InTmuxTheLineIsDrawnOnceAfterANarrowingBelowThePrompt)
 {
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
-    Tmux tmux;
-    ASSERT_EQ(tmux.Run({"new-session", "-d", "-x", "80", "-y", "24", kRelay + " " + kBranchcalc}).exitCode, 0);
-    ASSERT_TRUE(tmux.EndsWith({"Введите X ="})) << Joined(tmux.Rows());
-    tmux.Run({"send-keys", "-l", "0.57"});
-    ASSERT_TRUE(tmux.EndsWith({"Введите X = 0.57"})) << Joined(tmux.Rows());
-    tmux.Run({"resize-window", "-x", "10", "-y", "24"});
-    tmux.Run({"send-keys", "-l", "1"});
-    EXPECT_TRUE(tmux.EndsWith({"Введите X", "= 0.571"})) << Joined(tmux.Rows());
-    tmux.Run({"resize-window", "-x", "40", "-y", "24"});
-    tmux.Run({"send-keys", "-l", "2"});
-    EXPECT_TRUE(tmux.EndsWith({"Введите X = 0.5712"})) << Joined(tmux.Rows());
-    tmux.Run({"send-keys", "Enter"});
-    EXPECT_TRUE(tmux.EndsWith({"   Продолжим тестирование? Y/N"})) << Joined(tmux.Rows());
-    EXPECT_NE(Joined(tmux.Rows()).find("\nВведите X = 0.5712\nПервая ветвь.\nY = -0.7105497\n"), std::string::npos)
-        << Joined(tmux.Rows());
+    struct Case {
+        const char* width;
+        std::vector<std::string> narrow;  // after a 1 typed at that width
+    };
+    const Case cases[] = {
+        {"10", {"Введите X", "= 0.571"}},
+        // The prompt and the line fill two rows: the cursor waits at the end.
+        {"8", {"Введите", "X = 0.57", "1"}},
+    };
+    for (const Case& c : cases) {
+        Tmux tmux;
+        ASSERT_EQ(tmux.Run({"new-session", "-d", "-x", "80", "-y", "24", kRelay + " " + kBranchcalc}).exitCode, 0);
+        ASSERT_TRUE(tmux.EndsWith({"Введите X ="})) << Joined(tmux.Rows());
+        tmux.Run({"send-keys", "-l", "0.57"});
+        ASSERT_TRUE(tmux.EndsWith({"Введите X = 0.57"})) << Joined(tmux.Rows());
+        tmux.Run({"resize-window", "-x", c.width, "-y", "24"});
+        tmux.Run({"send-keys", "-l", "1"});
+        EXPECT_TRUE(tmux.EndsWith(c.narrow)) << c.width << "\n" << Joined(tmux.Rows());
+        tmux.Run({"resize-window", "-x", "40", "-y", "24"});
+        tmux.Run({"send-keys", "-l", "2"});
+        EXPECT_TRUE(tmux.EndsWith({"Введите X = 0.5712"})) << c.width << "\n" << Joined(tmux.Rows());
+        tmux.Run({"send-keys", "Enter"});
+        EXPECT_TRUE(tmux.EndsWith({"   Продолжим тестирование? Y/N"})) << Joined(tmux.Rows());
+        EXPECT_NE(Joined(tmux.Rows()).find("\nВведите X = 0.5712\nПервая ветвь.\nY = -0.7105497\n"),
+                  std::string::npos)
+            << Joined(tmux.Rows());
+    }
 }
 
 }  // namespace
