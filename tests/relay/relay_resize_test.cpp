@@ -38,6 +38,22 @@ struct ResizeCase {
     std::vector<std::string> narrow;  // at 10 columns, from the prompt's row
 };
 
+// The window made `cols` wide, the terminal changing its rows first, as it
+// does before it tells the relay; then `key` typed, and all the relay drew
+// for both on the modelled screen.
+void ResizeAndType(Terminal& t, ScreenModel& screen, bool rewraps, unsigned short cols, const std::string& key)
+{
+    const std::size_t seen = t.screen.size();
+    if (rewraps)
+        screen.Rewrap(cols);
+    else
+        screen.Cut(cols);
+    t.Resize(40, cols);
+    t.Type(key);
+    ASSERT_TRUE(t.Shows(key, seen)) << t.screen.substr(seen);
+    screen.Write(t.screen.substr(seen));
+}
+
 TEST(RelayResize, TheLineIsDrawnOnceInItsPlaceAfterANarrowingAndAWidening)
 {
     const ResizeCase cases[] = {
@@ -51,28 +67,11 @@ TEST(RelayResize, TheLineIsDrawnOnceInItsPlaceAfterANarrowingAndAWidening)
         ASSERT_TRUE(t.Shows("0.57")) << t.screen;
         ScreenModel screen(80, 40);
         screen.Write(t.screen);
-        std::size_t seen = t.screen.size();
-        // The terminal changes its rows first, then tells the relay.
-        if (c.rewraps)
-            screen.Rewrap(10);
-        else
-            screen.Cut(10);
-        t.Resize(40, 10);
-        t.Type("1");
-        ASSERT_TRUE(t.Shows("1", seen)) << t.screen.substr(seen);
-        screen.Write(t.screen.substr(seen));
+        ResizeAndType(t, screen, c.rewraps, 10, "1");
         std::vector<std::string> narrow = c.narrow;
         narrow.back() += "1";
         EXPECT_EQ(FromThePrompt(screen), narrow) << c.environment << "\n" << Joined(screen.Rows());
-        seen = t.screen.size();
-        if (c.rewraps)
-            screen.Rewrap(80);
-        else
-            screen.Cut(80);
-        t.Resize(40, 80);
-        t.Type("2");
-        ASSERT_TRUE(t.Shows("2", seen)) << t.screen.substr(seen);
-        screen.Write(t.screen.substr(seen));
+        ResizeAndType(t, screen, c.rewraps, 80, "2");
         const std::vector<std::string> wide =
             c.rewraps ? std::vector<std::string>{"Введите X = 0.5712"} : std::vector<std::string>{"Введите X", "0.5712"};
         EXPECT_EQ(FromThePrompt(screen), wide) << c.environment << "\n" << Joined(screen.Rows());
