@@ -42,8 +42,8 @@ struct Relay {
     // The terminal the line is drawn on: standard output, or the terminal
     // itself when standard output goes elsewhere and gets the output alone.
     int screen = STDOUT_FILENO;
-    bool outputAfterCr = false;  // of the output written apart from the screen
-    bool errorAfterCr = false;   // of the program's standard error kept apart
+    bool outputAfterCr = false;   // of the output written apart from the screen
+    bool errorAfterCr = false;    // of the program's standard error kept apart
     bool errorsOnScreen = false;  // its standard error goes to the screen, above the line
     int status = 0;
     std::string waiting;  // code page 866 not yet taken by the pty

@@ -82,8 +82,7 @@ static bool PipeOfOurOwn(int ends[2])
     return false;
 }
 
-Start StartOnPty(char* const argv[], const termios* user, const winsize* size, bool errorApart,
-                 ProgramPty& started)
+Start StartOnPty(char* const argv[], const termios* user, const winsize* size, bool errorApart, ProgramPty& started)
 {
     int master = -1;
     int slave = -1;

@@ -15,10 +15,10 @@
 
 struct TerminalLine {
     LineEdit line;
-    ShownLine shown;        // what the screen shows; nothing before the first cell
-    std::size_t start = 0;  // the column the line starts in, while it is shown
+    ShownLine shown;            // what the screen shows; nothing before the first cell
+    std::size_t start = 0;      // the column the line starts in, while it is shown
     std::size_t startRows = 0;  // the rows of output above it that wrapped into its first row
-    OutputColumn output;    // where the output has left the cursor
+    OutputColumn output;        // where the output has left the cursor
     std::size_t width = 80;
     // At a new width the terminal rewraps the rows of a line that wrapped
     // (tmux, VTE) where others (xterm) leave each row as it was, cut.

@@ -72,8 +72,8 @@ TEST(RelayResize, TheLineIsDrawnOnceInItsPlaceAfterANarrowingAndAWidening)
         narrow.back() += "1";
         EXPECT_EQ(FromThePrompt(screen), narrow) << c.environment << "\n" << Joined(screen.Rows());
         ResizeAndType(t, screen, c.rewraps, 80, "2");
-        const std::vector<std::string> wide =
-            c.rewraps ? std::vector<std::string>{"Введите X = 0.5712"} : std::vector<std::string>{"Введите X", "0.5712"};
+        const std::vector<std::string> wide = c.rewraps ? std::vector<std::string>{"Введите X = 0.5712"}
+                                                        : std::vector<std::string>{"Введите X", "0.5712"};
         EXPECT_EQ(FromThePrompt(screen), wide) << c.environment << "\n" << Joined(screen.Rows());
         t.Type("\r");
         ASSERT_TRUE(t.Shows(kMore)) << t.screen;
@@ -150,8 +150,7 @@ TEST(RelayResize, InTmuxTheLineIsDrawnOnceAfterANarrowingBelowThePrompt)
         EXPECT_TRUE(tmux.EndsWith({"Введите X = 0.5712"})) << c.width << "\n" << Joined(tmux.Rows());
         tmux.Run({"send-keys", "Enter"});
         EXPECT_TRUE(tmux.EndsWith({"   Продолжим тестирование? Y/N"})) << Joined(tmux.Rows());
-        EXPECT_NE(Joined(tmux.Rows()).find("\nВведите X = 0.5712\nПервая ветвь.\nY = -0.7105497\n"),
-                  std::string::npos)
+        EXPECT_NE(Joined(tmux.Rows()).find("\nВведите X = 0.5712\nПервая ветвь.\nY = -0.7105497\n"), std::string::npos)
             << Joined(tmux.Rows());
     }
 }

@@ -55,8 +55,8 @@ TEST(RelayStreams, ThePipedProgramsStandardErrorReachesTheRelaysStandardError)
 
 TEST(RelayStreams, BothStreamsToOnePlaceComeInTheOrderWritten)
 {
-    const harness::RunResult p =
-        harness::RunProgram(AtTheShell("exec " + kRelay + " " + kBranchcalc + " 2>&1"), "abc\n");
+    const harness::RunResult p = harness::RunProgram(AtTheShell("exec " + kRelay + " " + kBranchcalc + " 2>&1"),
+                                                     "abc\n");
     EXPECT_EQ(p.exitCode, 1) << harness::DescribeEnd(p);
     EXPECT_NE(p.out.find(std::string(kPrompt) + kReport), std::string::npos) << p.out;
     EXPECT_EQ(p.err, "");
@@ -134,7 +134,8 @@ TEST(RelayLongLines, ATypedLineOfAnyLengthReachesTheProgramWhole)
 TEST(RelayLongLines, APipedLineOfAnyLengthReachesTheProgramWhole)
 {
     const harness::RunResult p = harness::RunProgram(Relayed({kBranchcalc}), kLongLine + "\nn\n");
-    EXPECT_EQ(p.exitCode, 0) << harness::DescribeEnd(p) << p.out.substr(p.out.size() > 300 ? p.out.size() - 300 : 0);
+    EXPECT_EQ(p.exitCode, 0) << harness::DescribeEnd(p)
+                             << p.out.substr(p.out.size() > 300 ? p.out.size() - 300 : 0);
     EXPECT_NE(p.out.find("Первая ветвь.\r\nY = 20.3393603\r\n"), std::string::npos);
 }
 

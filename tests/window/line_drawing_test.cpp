@@ -401,7 +401,7 @@ TEST(TerminalLine, ATerminalThatRewrapsItsRowsShowsTheLineOnceAfterEveryResize)
                 const Key keys[] = {{KeyName::Text, 'a'}, {KeyName::Text, 'b'}, {KeyName::Left},
                                     {KeyName::Home},      {KeyName::End},       {KeyName::Backspace}};
                 const Key key = t.line.text.size() > 50 ? Key{KeyName::Backspace}
-                                                         : keys[random() % (what < 6 ? 2 : std::size(keys))];
+                                                        : keys[random() % (what < 6 ? 2 : std::size(keys))];
                 if (key.name == KeyName::Backspace)
                     t.line = Press(std::move(t.line), {KeyName::End}).line;
                 t.line = Press(std::move(t.line), key).line;
@@ -410,12 +410,12 @@ TEST(TerminalLine, ATerminalThatRewrapsItsRowsShowsTheLineOnceAfterEveryResize)
             const std::vector<std::string> want = Wrapped(prompt + t.line.text, width);
             std::vector<std::string> rows = screen.Rows();
             ASSERT_EQ(rows[0], "above") << step;
-            ASSERT_EQ(std::vector<std::string>(rows.begin() + 1, rows.begin() + 1 + static_cast<long>(want.size())),
-                      want)
+            ASSERT_EQ(std::vector<std::string>(rows.begin() + 1, rows.begin() + 1 + static_cast<long>(want.size())), want)
                 << prompt << " width " << width << " step " << step << "\n"
                 << Joined(rows);
             for (std::size_t r = 1 + want.size(); r < rows.size(); ++r)
-                ASSERT_EQ(rows[r], "") << prompt << " width " << width << " step " << step << "\n" << Joined(rows);
+                ASSERT_EQ(rows[r], "") << prompt << " width " << width << " step " << step << "\n"
+                                       << Joined(rows);
             const std::size_t place = Utf8ToCp866(prompt).cp866.size() + t.line.cursor;
             if (!t.line.text.empty()) {
                 ASSERT_EQ(screen.y, 1 + place / width) << prompt << " width " << width << " step " << step;

@@ -166,7 +166,8 @@ void ScreenModel::Rewrap(std::size_t newWidth)
         first = last + 1;
     }
     // Blank rows below the cursor go first, then rows at the top scroll away.
-    while (rows.size() > height && rows.size() > cursorRow + 1 && rows.back() == std::vector<std::string>(newWidth, " ")) {
+    while (rows.size() > height && rows.size() > cursorRow + 1 &&
+           rows.back() == std::vector<std::string>(newWidth, " ")) {
         rows.pop_back();
         rowWrapped.pop_back();
     }
