@@ -146,6 +146,7 @@ static void Resized(Relay& r)
         return;
     ioctl(r.program.master, TIOCSWINSZ, &size);
     if (r.front.editing && size.ws_col > 0) {
+        r.front.typed.height = size.ws_row;
         TakeWidth(r.front, size.ws_col);
         Deliver(r);
     }
@@ -478,6 +479,7 @@ int main(int argc, char* argv[])
     r.front = MakeFront(sized ? size.ws_col : 0, false, true);
     r.front.editing = editing;
     r.front.typed.rewraps = TerminalRewrapsRows();
+    r.front.typed.height = sized ? size.ws_row : 0;
     const bool errorApart = KeepStreamsApart(r, editing);
     switch (StartOnPty(argv + first, SavedTerminal(), sized ? &size : nullptr, errorApart, r.program)) {
     case Start::Running:

@@ -23,6 +23,14 @@ struct TerminalLine {
     // At a new width the terminal rewraps the rows of a line that wrapped
     // (tmux, VTE) where others (xterm) leave each row as it was, cut.
     bool rewraps = false;
+    // The window's rows, 0 when not known. A line that has scrolled its first
+    // row off the window is drawn a window of it at a time, from the top of
+    // the window, which the cursor keeps in view.
+    std::size_t height = 0;
+    std::size_t lowest = 0;  // the lowest row of the line drawn so far, counted from its first
+    bool windowed = false;   // the window shows rows `top` to `top` + height - 1 of the line
+    std::size_t top = 0;
+    std::string lead;  // the output since its last line feed: the line's first row before it
     bool overwriteShown = false;      // the cursor is a block, as in overwrite mode
     std::vector<std::size_t> cellOf;  // of the line shown: each character's first cell, then the end
 };

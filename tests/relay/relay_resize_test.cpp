@@ -1,6 +1,7 @@
 // The typed line after the window is resized: drawn once, in its place, on
 // a terminal that rewraps its rows at the new width and on one that cuts
-// them, as the environment the terminal gives its programs tells the relay.
+// them, as the environment the terminal gives its programs tells the relay;
+// and a line taller than the window.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -84,7 +85,14 @@ TEST(RelayResize, TheLineIsDrawnOnceInItsPlaceAfterANarrowingAndAWidening)
 
 // tmux, a terminal that rewraps its rows, as a person sees it.
 struct Tmux {
-    std::string socket = "relay_resize_" + std::to_string(getpid());
+    // A server of its own for each session, as one being ended may linger.
+    std::string socket = "relay_resize_" + std::to_string(getpid()) + "_" + std::to_string(Count());
+
+    static int Count()
+    {
+        static int sessions = 0;
+        return ++sessions;
+    }
 
     harness::RunResult Run(std::vector<std::string> args) const
     {
@@ -153,6 +161,32 @@ TEST(RelayResize, InTmuxTheLineIsDrawnOnceAfterANarrowingBelowThePrompt)
         EXPECT_NE(Joined(tmux.Rows()).find("\nВведите X = 0.5712\nПервая ветвь.\nY = -0.7105497\n"), std::string::npos)
             << Joined(tmux.Rows());
     }
+}
+
+// A line taller than the window: Home brings its first row, with the
+// prompt, back into view, and the edit there reaches the program.
+TEST(RelayResize, InTmuxALineTallerThanTheWindowShowsItsFirstRowAtHome)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    Tmux tmux;
+    ASSERT_EQ(tmux.Run({"new-session", "-d", "-x", "40", "-y", "5", kRelay + " " + kBranchcalc}).exitCode, 0);
+    ASSERT_TRUE(tmux.EndsWith({"Введите X ="})) << Joined(tmux.Rows());
+    // 12 cells of prompt and 300 of the line: 8 rows in a window of 5.
+    tmux.Run({"send-keys", "-l", "0." + std::string(298, '0')});
+    ASSERT_TRUE(tmux.EndsWith({std::string(40, '0'), std::string(32, '0')})) << Joined(tmux.Rows());
+    tmux.Run({"send-keys", "Home"});
+    tmux.Run({"send-keys", "-l", "7"});
+    const std::vector<std::string> window = {"Введите X = 70." + std::string(25, '0'), std::string(40, '0'),
+                                             std::string(40, '0'), std::string(40, '0'), std::string(40, '0')};
+    EXPECT_TRUE(tmux.EndsWith(window)) << Joined(tmux.Rows());
+    EXPECT_EQ(tmux.Run({"display", "-p", "#{cursor_x} #{cursor_y}"}).out, "13 0\n");
+    tmux.Run({"send-keys", "End"});
+    EXPECT_TRUE(tmux.EndsWith({std::string(40, '0'), std::string(33, '0')})) << Joined(tmux.Rows());
+    tmux.Run({"send-keys", "Enter"});
+    // X = 70: the third branch.
+    EXPECT_TRUE(tmux.EndsWith({"   Продолжим тестирование? Y/N"})) << Joined(tmux.Rows());
+    EXPECT_EQ(Joined(tmux.Rows()).rfind("Третья ветвь.\n", 0), 0u) << Joined(tmux.Rows());
 }
 
 }  // namespace

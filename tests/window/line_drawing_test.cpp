@@ -426,3 +426,70 @@ TEST(TerminalLine, ATerminalThatRewrapsItsRowsShowsTheLineOnceAfterEveryResize)
 }
 
 }  // namespace
+
+namespace {
+
+// A line taller than the window, edited at random on a low screen: wherever
+// the cursor goes, its row is in view and every row of the window shows the
+// prompt and the line wrapped at the width, as far as they reach.
+TEST(TerminalLine, ALineTallerThanTheWindowKeepsTheCursorsRowInView)
+{
+    std::mt19937 random(5);
+    for (const std::size_t height : {3u, 5u, 8u}) {
+        for (const std::size_t startWidth : {7u, 10u, 20u}) {
+            for (const std::string startPrompt : {"", "X = ", "Введите X = "}) {
+                std::size_t width = startWidth;
+                std::string prompt = startPrompt;
+                ScreenModel screen(width, height);
+                TerminalLine t;
+                t.width = width;
+                t.height = height;
+                t.rewraps = true;
+                screen.Write(ShowOutput(t, "above\r\n" + prompt));
+                for (int step = 0; step < 400; ++step) {
+                    const Key keys[] = {{KeyName::Text, 'a'}, {KeyName::Text, 'b'}, {KeyName::Left},
+                                        {KeyName::Right},     {KeyName::Home},      {KeyName::End},
+                                        {KeyName::Backspace}, {KeyName::Delete},    {KeyName::WordLeft}};
+                    const std::size_t pick = random() % 3 == 0 ? random() % std::size(keys) : random() % 2;
+                    Key key = keys[pick];
+                    if (t.line.text.size() > 4 * width * height)
+                        key = {KeyName::Backspace};
+                    std::string drawn;
+                    if (random() % 40 == 0) {
+                        // Output stands above the line, which starts again after it.
+                        drawn = ShowOutput(t, "out\r\n");
+                        prompt.clear();
+                    } else if (random() % 40 == 0) {
+                        // A line whose start is off the window starts again at its top.
+                        if (t.windowed || t.lowest + 1 > height)
+                            prompt.clear();
+                        width = 5 + random() % 20;
+                        screen.Rewrap(width);
+                        drawn = Resize(t, width);
+                    } else {
+                        t.line = Press(std::move(t.line), key).line;
+                        drawn = ShowLine(t);
+                    }
+                    screen.Write(drawn);
+                    const std::vector<std::string> want = Wrapped(prompt + t.line.text, width);
+                    const std::size_t place = Utf8ToCp866(prompt).cp866.size() + t.line.cursor;
+                    const std::string where = "height " + std::to_string(height) + " width " +
+                                              std::to_string(width) + " prompt " + prompt + " step " +
+                                              std::to_string(step) + "\n" + Joined(screen.Rows());
+                    ASSERT_EQ(screen.x, place % width) << where;
+                    const long first = static_cast<long>(place / width) - static_cast<long>(screen.y);
+                    const std::vector<std::string> rows = screen.Rows();
+                    for (std::size_t i = 0; i < height; ++i) {
+                        const long row = first + static_cast<long>(i);
+                        if (row < 0)
+                            continue;  // above the line's first row: the output before it
+                        const std::string shown = static_cast<std::size_t>(row) < want.size() ? want[row] : "";
+                        ASSERT_EQ(rows[i], shown) << "row " << i << " " << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

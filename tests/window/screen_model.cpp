@@ -1,5 +1,7 @@
 #include "screen_model.h"
 
+#include <algorithm>
+
 ScreenModel::ScreenModel(std::size_t w, std::size_t h)
     : width(w), height(h), cells(h, std::vector<std::string>(w, " ")), wrapped(h, false)
 {
@@ -64,6 +66,20 @@ void ScreenModel::Sequence(std::string_view parameters, char final)
         }
         wrapped[y] = false;
         break;
+    case 'H': {
+        // Row and column, from 1; either may be left out.
+        const std::size_t semicolon = parameters.find(';');
+        std::size_t row = 0;
+        std::size_t column = 0;
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            std::size_t& into = semicolon == std::string_view::npos || i < semicolon ? row : column;
+            if (parameters[i] >= '0' && parameters[i] <= '9')
+                into = into * 10 + static_cast<std::size_t>(parameters[i] - '0');
+        }
+        y = std::min(row == 0 ? 0 : row - 1, height - 1);
+        x = std::min(column == 0 ? 0 : column - 1, width - 1);
+        break;
+    }
     case 'K':
         for (std::size_t i = x; i < width; ++i)
             cells[y][i] = " ";
@@ -171,7 +187,8 @@ void ScreenModel::Rewrap(std::size_t newWidth)
         rows.pop_back();
         rowWrapped.pop_back();
     }
-    std::size_t away = rows.size() > height ? rows.size() - height : 0;
+    // ... but never the cursor's: rows below the window are cut then.
+    std::size_t away = rows.size() > height ? std::min(rows.size() - height, cursorRow) : 0;
     rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(away));
     rowWrapped.erase(rowWrapped.begin(), rowWrapped.begin() + static_cast<std::ptrdiff_t>(away));
     rows.resize(height, std::vector<std::string>(newWidth, " "));

@@ -1,7 +1,7 @@
 // What a terminal of a fixed size shows after some output, as far as the
 // relay's line drawing needs: characters with xterm's wrap (the cursor waits
 // in the last column until the next character), CR, LF with scrolling, BS,
-// and the sequences that move the cursor (A, B, C, D, G) or erase (J, K).
+// and the sequences that move the cursor (A, B, C, D, G, H) or erase (J, K).
 #pragma once
 
 #include <cstddef>
