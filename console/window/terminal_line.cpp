@@ -45,11 +45,32 @@ std::string At(std::size_t row, std::size_t column)
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
+// Output that goes on without a line feed is kept this far, and no further
+// is drawn again before a line taller than the window.
+constexpr std::size_t kLeadMost = 4096;
+
+void KeepLead(TerminalLine& t, std::string_view written)
+{
+    const std::size_t feed = written.rfind('\n');
+    if (feed != std::string_view::npos) {
+        t.lead.assign(written.substr(feed + 1));
+        t.leadLost = false;
+    } else if (!t.leadLost) {
+        t.lead.append(written);
+    }
+    if (t.lead.size() > kLeadMost) {
+        t.lead.clear();
+        t.leadLost = true;
+    }
+}
+
 // What the output shows on the line's first row before the line: the
 // output since its last line feed, or the last row of it when it wrapped,
 // as far as it is plain text whose cells can be counted.
 std::string LeadsLastRow(const TerminalLine& t)
 {
+    if (t.leadLost)
+        return {};
     if (t.startRows == 0)
         return t.lead;
     std::string row;
@@ -111,6 +132,7 @@ std::string ShowLine(TerminalLine& t)
             t.output.column = 0;
             t.output.wrappedRows = 0;
             t.lead.clear();
+            t.leadLost = false;
         }
         t.start = t.output.column;
         t.startRows = t.output.wrappedRows;
@@ -163,8 +185,7 @@ std::string ShowOutput(TerminalLine& t, std::string_view output)
 {
     std::string out = Hide(t);
     out += output;
-    const std::size_t feed = output.rfind('\n');
-    t.lead = feed == std::string_view::npos ? t.lead + std::string(output) : std::string(output.substr(feed + 1));
+    KeepLead(t, output);
     t.output = ColumnAfter(t.output, output, t.width);
     return out + ShowLine(t);
 }
@@ -182,9 +203,8 @@ std::string EndLine(TerminalLine& t, std::string_view ending)
         t.output.wrappedRows = t.startRows + end / t.width;
     }
     t.output = ColumnAfter(t.output, ending, t.width);
-    const std::size_t feed = ending.rfind('\n');
-    t.lead = feed == std::string_view::npos ? t.lead + Cp866ToUtf8(t.shown.cells) + std::string(ending)
-                                            : std::string(ending.substr(feed + 1));
+    KeepLead(t, Cp866ToUtf8(t.shown.cells));
+    KeepLead(t, ending);
     Forget(t);
     return out;
 }
@@ -233,6 +253,7 @@ std::string Resize(TerminalLine& t, std::size_t width)
         out = "\x1b[H\x1b[J";
         t.output = {};
         t.lead.clear();
+        t.leadLost = false;
         Forget(t);
     } else if (!t.shown.cells.empty() && t.rewraps) {
         out = TakeAwayRewrapped(t, width);

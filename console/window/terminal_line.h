@@ -30,7 +30,8 @@ struct TerminalLine {
     std::size_t lowest = 0;  // the lowest row of the line drawn so far, counted from its first
     bool windowed = false;   // the window shows rows `top` to `top` + height - 1 of the line
     std::size_t top = 0;
-    std::string lead;  // the output since its last line feed: the line's first row before it
+    std::string lead;                 // the output since its last line feed: the line's first row before it
+    bool leadLost = false;            // that output was too long to keep
     bool overwriteShown = false;      // the cursor is a block, as in overwrite mode
     std::vector<std::size_t> cellOf;  // of the line shown: each character's first cell, then the end
 };
