@@ -33,7 +33,7 @@ constexpr std::uint64_t kDroppedHalf = std::uint64_t{1} << (kDroppedBits - 1);
 // exactly one half with an odd significand.
 bool RoundsUp(std::uint64_t high, std::uint64_t low)
 {
-    return low > kHalf || (low == kHalf && (high & 1) != 0);
+    return (low > kHalf) | ((low == kHalf) & ((high & 1) != 0));
 }
 
 Extended FromMagnitude(bool sign, std::uint64_t magnitude)
@@ -106,15 +106,16 @@ Extended Rounded(bool sign, int exponent, std::uint64_t high, std::uint64_t low)
         multiword::ShiftRightJam(high, low, 1L - biased);
         biased = 0;
     }
-    if (RoundsUp(high, low)) {
-        ++high;
-        if (high == 0) {  // 1.111...1 rounded up into the next binade
-            high = Extended::kIntegerBit;
-            ++biased;
-        } else if (biased == 0 && high == Extended::kIntegerBit) {
-            biased = 1;  // the largest denormal rounded up to the smallest normal
-        }
-    }
+    // The step up as one 128-bit sum and selects, not branches on the
+    // rounding and carry bits, which no predictor learns: a carry out
+    // (1.111...1 rounded up) is the next binade, and the largest denormal
+    // rounded up becomes the smallest normal, the only way a denormal's
+    // significand reaches the integer bit.
+    const Uint128 rounded = Uint128{high} + (RoundsUp(high, low) ? 1 : 0);
+    const bool carried = (rounded >> 64) != 0;
+    high = carried ? Extended::kIntegerBit : static_cast<std::uint64_t>(rounded);
+    biased += carried ? 1 : 0;
+    biased += biased == 0 && high == Extended::kIntegerBit ? 1 : 0;
     if (biased >= Extended::kExponentAll) {
         ExtendedFlags |= fpflag::kOverflow;
         return Extended::Infinity(sign);

@@ -86,4 +86,10 @@ inline Unpacked Unpack(Extended a)
     return {Kind::kFinite, a.sign, exponent, a.significand << shift};
 }
 
+// Whether a is finite and nonzero: a normal or a denormal.
+inline bool IsFiniteNonzero(Extended a)
+{
+    return Unpack(a).kind == Kind::kFinite;
+}
+
 }  // namespace extended_parts

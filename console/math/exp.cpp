@@ -14,18 +14,26 @@
 // - The series: the terms left out sum to less than 1.01 r^11/11! <
 //   2^-108; the rest of e^r's evaluation (the error of r, Horner's rule
 //   (fixed.h) and two products, with every coefficient at most 1/2) adds
-//   less than 2^-122.
+//   less than 2^-122 in fixed point, and the levels of Horner's rule in a
+//   word (kExpWordLevels on, below 1/7! < 2^-12 = 2^(63 - kExpWordPoint))
+//   less than 11 2^-75 |r|^5 r^2 < 2^-124.2 more.
 // - e^r >= 0.994; times 2^(j/64), at most 2 and within 2^-125, and cut once
 //   more, F lies within 2^-107 of the true value, relatively. The scaling
 //   by 2^(n >> 6) is exact, and the one rounding, with the test that it is
-//   sure, is RoundedSurely's, over- and underflow included.
-#include "fast_path.h"
+//   sure, is Evaluated's, over- and underflow included.
+#include <cassert>
+
+#include "constants.h"
+#include "evaluation.h"
+#include "extended_parts.h"
 #include "fixed.h"
-#include "slow_path.h"
 #include "xmath.h"
 #include "xmath_tables.h"
 
 namespace {
+
+constexpr int kExpWordLevels = 5;
+constexpr int kExpWordPoint = 75;
 
 // The integer nearest to 64 x / ln 2 for a finite |x| < 2^14, from x's
 // significand m and the power q with x = +-m 2^q, a half rounding up.
@@ -43,6 +51,30 @@ std::int64_t NearestSixtyFourths(bool negative, std::uint64_t m, int q)
     return negative ? -n : n;
 }
 
+// e^r for |r| <= 0.35 as (e^(r 2^-8))^(2^8): the series e^t = 1 + t +
+// t^2/2 + ... of t = r 2^-8 (exact), |t| < 2^-9.5, each term at most
+// 2^-9.5 of the one before, so no more than (P + 8)/9.5 < P/9 of them,
+// and then 8 squarings. The series errs by less than (1.5 P/9 + 2) u of
+// e^t, each squaring doubles the relative error it is given and adds u of
+// its own: e^r comes within 2^8 (P/6 + 3) u < 2^(17.5-P) for P up to 1024.
+// An error d in r is d/256 in t, and d again in e^r.
+constexpr int kExpSquarings = 8;
+
+LongFloat ExpOfReduced(const LongFloat& r)
+{
+    const int words = r.words;
+    const LongFloat t = Scaled(r, -kExpSquarings);
+    LongFloat sum = LongFloatFromInt(1, words);
+    LongFloat term = t;
+    for (int k = 2; !Negligible(term, sum); ++k) {
+        sum = sum + term;
+        term = term * t / static_cast<std::uint64_t>(k);
+    }
+    for (int i = 0; i < kExpSquarings; ++i)
+        sum = sum * sum;
+    return sum;
+}
+
 }  // namespace
 
 Extended Exp(Extended x)
@@ -57,7 +89,12 @@ Extended Exp(Extended x)
     // From 2^14 on the result lies far beyond the format either way.
     if (x.exponent >= Extended::kBias + 14)
         return Rounded(false, x.sign ? -100000 : 100000, Extended::kIntegerBit, 0);
-    return RoundedSurely(ExpValue(x), SlowExp, x);
+    return Evaluated(x, ExpValue, ExpAt);
+}
+
+Fixed ExpSeries(const Fixed& r)
+{
+    return Horner<kExpWordLevels, kExpWordPoint>(kExpSeries, r);
 }
 
 Split ExpValue(Extended x)
@@ -69,7 +106,24 @@ Split ExpValue(Extended x)
     const Fixed n_ln2_over_64 = TimesCut(magnitude, kLn2Over64);
     const Fixed r = FixedModulo(x.sign, x.significand, q) - (n < 0 ? -n_ln2_over_64 : n_ln2_over_64);
     const Fixed one{std::uint64_t{1} << 60, 0};
-    const Fixed er = one + r + (r * r) * Horner(kExpSeries, kExpSeriesCount, r);
+    const Fixed er = one + r + (r * r) * ExpSeries(r);
     const Fixed f = FixedAt(kExpPowers[n & 63]) * er;
-    return {Scaled(WideFromFixed(f), static_cast<int>(n >> 6)), Wide{}};
+    return {Scaled(Float128FromFixed(f), static_cast<int>(n >> 6)), Float128{}};
+}
+
+// e^x = 2^n e^r with n the integer nearest to x / ln 2 and r = x - n ln 2.
+// ln 2 is split into a head of P - 16 bits, so that n times it is exact
+// for |n| < 2^15, and the rest; x less n times the head is exact too: both
+// lie on the grid of 2^-(P-16) (x on that of 2^-65 once n is not 0), and
+// their difference is below 1. So r errs by u of itself and u 2^-(P-32)
+// absolute at the most.
+LongFloat ExpAt(Extended x, int words)
+{
+    assert(extended_parts::IsFiniteNonzero(x) && x.exponent < Extended::kBias + 14 && words <= kLongMostWords);
+    const SlowConstants& c = ConstantsAt(words);
+    const LongFloat w = LongFloatFromExtended(x, words);
+    const std::int64_t n = NearestInt(w / c.ln2);
+    const LongFloat nw = LongFloatFromInt(n, words);
+    const LongFloat r = (w - nw * c.ln2_head) - nw * c.ln2_tail;
+    return Scaled(ExpOfReduced(r), static_cast<long>(n));
 }

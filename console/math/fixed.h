@@ -4,7 +4,7 @@
 // absolute terms: each function turns them into a relative bound through
 // the least magnitude its result can take there, and keeps the arguments
 // (and the part of a result) whose size would make that bound weak in the
-// floating Wide type.
+// floating Float128 type.
 //
 // A sum is exact as long as it stays in range, which every sum of the fast
 // path does (none exceeds 3 in magnitude). A product is cut toward minus
@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "multiword.h"
-#include "wide.h"
+#include "float128.h"
 
 struct Fixed {
     std::uint64_t high = 0;  // two's complement: (high * 2^64 + low) * 2^-124
@@ -34,64 +34,93 @@ inline bool IsNegative(const Fixed& a)
     return (a.high >> 63) != 0;
 }
 
-inline Fixed operator+(const Fixed& a, const Fixed& b)
-{
-    const std::uint64_t low = a.low + b.low;
-    return {a.high + b.high + (low < a.low ? 1 : 0), low};
-}
-
-inline Fixed operator-(const Fixed& a)
-{
-    return {~a.high + (a.low == 0 ? 1 : 0), 0 - a.low};
-}
-
-inline Fixed operator-(const Fixed& a, const Fixed& b)
-{
-    return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
-}
-
 namespace fixed_detail {
 
-// w1 + 2^64 w2 + 2^128 w3 += p.low + 2^64 p.high.
-inline void AddAt(std::uint64_t& w1, std::uint64_t& w2, std::uint64_t& w3, multiword::Product p)
+// The two words as one integer and back: the sums below are 128-bit sums,
+// whose carries the compilers make add-with-carry instructions instead of
+// branches on the carry bits, which a predictor cannot learn.
+inline Uint128 Whole(const Fixed& a)
 {
-    w1 += p.low;
-    const std::uint64_t carry = w1 < p.low ? 1 : 0;
-    const std::uint64_t sum = w2 + p.high;
-    std::uint64_t out = sum < p.high ? 1 : 0;
-    w2 = sum + carry;
-    out += w2 < carry ? 1 : 0;
-    w3 += out;
+    return (Uint128{a.high} << 64) | a.low;
+}
+
+inline Fixed FromWhole(Uint128 a)
+{
+    return {static_cast<std::uint64_t>(a >> 64), static_cast<std::uint64_t>(a)};
+}
+
+inline Uint128 Full(std::uint64_t a, std::uint64_t b)
+{
+    return Uint128{a} * b;
 }
 
 }  // namespace fixed_detail
 
-// The 256-bit product of the words taken unsigned, less 2^128 times each
-// factor whose partner is negative (the two's-complement correction), then
-// shifted down by 124: the floor of the exact product on the grid.
-inline Fixed operator*(const Fixed& a, const Fixed& b)
+inline Fixed operator+(const Fixed& a, const Fixed& b)
 {
-    using multiword::Multiply64;
-    const multiword::Product ll = Multiply64(a.low, b.low);
-    const multiword::Product hh = Multiply64(a.high, b.high);
-    std::uint64_t w1 = ll.high, w2 = hh.low, w3 = hh.high;
-    fixed_detail::AddAt(w1, w2, w3, Multiply64(a.high, b.low));
-    fixed_detail::AddAt(w1, w2, w3, Multiply64(a.low, b.high));
-    const std::uint64_t a_negative = 0 - (a.high >> 63), b_negative = 0 - (b.high >> 63);
-    const Fixed correction = Fixed{b.high & a_negative, b.low & a_negative} +
-                             Fixed{a.high & b_negative, a.low & b_negative};
-    const Fixed top = Fixed{w3, w2} - correction;
-    return {(top.high << 4) | (top.low >> 60), (top.low << 4) | (w1 >> 60)};
+    return fixed_detail::FromWhole(fixed_detail::Whole(a) + fixed_detail::Whole(b));
 }
 
-// c[0] + t (c[1] + t (c[2] + ...)) over a generated table. With |t| <= 5/8
-// each step adds less than 2^-124 of its own, and the error carried in is
-// scaled by |t|: the sum errs by less than 3 (2^-124 + the error of a
-// coefficient), beyond what the error of t brings.
-inline Fixed Horner(const std::uint64_t (*c)[2], int count, const Fixed& t)
+inline Fixed operator-(const Fixed& a)
 {
-    Fixed sum = FixedAt(c[count - 1]);
-    for (int i = count - 2; i >= 0; --i)
+    return fixed_detail::FromWhole(0 - fixed_detail::Whole(a));
+}
+
+inline Fixed operator-(const Fixed& a, const Fixed& b)
+{
+    return fixed_detail::FromWhole(fixed_detail::Whole(a) - fixed_detail::Whole(b));
+}
+
+// The 256-bit product of the words taken unsigned, less 2^128 times each
+// factor whose partner is negative (the two's-complement correction), then
+// shifted down by 124: the floor of the exact product on the grid. The
+// middle sum, below 3 2^64, and the top one, the product's upper half and
+// so below 2^128 before the correction, which is modulo 2^128, are exact.
+inline Fixed operator*(const Fixed& a, const Fixed& b)
+{
+    using fixed_detail::Full;
+    using fixed_detail::Whole;
+    const Uint128 ll = Full(a.low, b.low), hl = Full(a.high, b.low);
+    const Uint128 lh = Full(a.low, b.high), hh = Full(a.high, b.high);
+    const Uint128 middle = (ll >> 64) + static_cast<std::uint64_t>(hl) + static_cast<std::uint64_t>(lh);
+    const std::uint64_t a_negative = 0 - (a.high >> 63), b_negative = 0 - (b.high >> 63);
+    const Uint128 correction = Whole({b.high & a_negative, b.low & a_negative}) +
+                               Whole({a.high & b_negative, a.low & b_negative});
+    const Uint128 top = hh + (hl >> 64) + (lh >> 64) + (middle >> 64) - correction;
+    return fixed_detail::FromWhole((top << 4) | (static_cast<std::uint64_t>(middle) >> 60));
+}
+
+// c[0] + t (c[1] + t (c[2] + ...)) over a generated table, for |t| <= 5/8:
+// the levels from `fine` on in one signed word on the grid of 2^-point,
+// where the terms are small enough, the rest in fixed point.
+// - In fixed point each step adds less than 2^-124 of its own, and the
+//   error carried in is scaled by |t|: those levels err by less than
+//   3 (2^-124 + the error of a coefficient), beyond what the error of t
+//   brings, and what the word carries in, scaled by |t|^fine.
+// - In the word, whose partial sums must stay below 2^(63 - point) in
+//   magnitude, each coefficient is cut to the grid (2^-point, with its own
+//   error of 2^-125), t to 63 bits (2^-63, which times a partial sum is
+//   below 2^-point), and each product cut to the grid (2^-point): each
+//   level adds less than 4 2^-point, and with the error carried in scaled
+//   by |t| the word ends within 4 2^-point / (1 - |t|) < 11 2^-point.
+//   Each function's file shows that this, scaled by |t|^fine and by what
+//   multiplies the sum there, stays below its share of the bound.
+// The count is the table's, so that the loops unroll.
+template <int fine, int point, int count>
+inline Fixed Horner(const std::uint64_t (&c)[count][2], const Fixed& t)
+{
+    static_assert(fine >= 1 && fine < count && point >= 63 && point <= 124);
+    using fixed_detail::Whole;
+    // A coefficient and t on the word's grids, cut toward minus infinity.
+    const auto word = [&](int i) {
+        return static_cast<std::int64_t>(static_cast<Int128>(Whole(FixedAt(c[i]))) >> (124 - point));
+    };
+    const auto t_word = static_cast<std::int64_t>(static_cast<Int128>(Whole(t)) >> 61);
+    std::int64_t high = word(count - 1);
+    for (int i = count - 2; i >= fine; --i)
+        high = word(i) + static_cast<std::int64_t>((Int128{t_word} * high) >> 63);
+    Fixed sum = fixed_detail::FromWhole(static_cast<Uint128>(Int128{high} << (124 - point)));
+    for (int i = fine - 1; i >= 0; --i)
         sum = FixedAt(c[i]) + t * sum;
     return sum;
 }
@@ -127,7 +156,7 @@ inline Fixed TimesCut(std::uint64_t k, const std::uint64_t (&c)[3])
 }
 
 // a cut toward zero to the grid, for |a| < 8: errs by less than 2^-124.
-inline Fixed FixedFromWide(const Wide& a)
+inline Fixed FixedFromFloat128(const Float128& a)
 {
     // The value is (high:low) 2^(exponent - 127): 3 - exponent bits go, at
     // least one, since |a| < 8.
@@ -144,15 +173,15 @@ inline Fixed FixedFromWide(const Wide& a)
     return a.sign ? -magnitude : magnitude;
 }
 
-// a exactly, as a Wide.
-inline Wide WideFromFixed(const Fixed& a)
+// a exactly, as a Float128.
+inline Float128 Float128FromFixed(const Fixed& a)
 {
     const bool negative = IsNegative(a);
     const Fixed magnitude = negative ? -a : a;
     const std::uint64_t words[2] = {magnitude.high, magnitude.low};
     const int zeros = multiword::LeadingZeros(words, 2);
     if (zeros == 128)
-        return Wide{};
+        return Float128{};
     std::uint64_t high = magnitude.high, low = magnitude.low;
     if (zeros >= 64) {
         high = low << (zeros - 64);
@@ -161,5 +190,5 @@ inline Wide WideFromFixed(const Fixed& a)
         high = (high << zeros) | (low >> (64 - zeros));
         low <<= zeros;
     }
-    return Wide{negative, 3 - zeros, high, low};
+    return Float128{negative, 3 - zeros, high, low};
 }

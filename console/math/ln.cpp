@@ -18,12 +18,21 @@
 // - For k != 0, |ln x| >= ln 2 - ln sqrt 2 > 0.34, and k ln 2 is exact in
 //   its head to 113 bits and within 2^-128 of itself in its tail: within
 //   2^-114.
+#include <cassert>
+
+#include "constants.h"
+#include "evaluation.h"
 #include "extended_parts.h"
-#include "fast_path.h"
 #include "fixed.h"
-#include "slow_path.h"
 #include "xmath.h"
 #include "xmath_tables.h"
+
+namespace {
+
+constexpr int kLnWordLevels = 7;
+constexpr int kLnWordPoint = 66;
+
+}  // namespace
 
 Extended Ln(Extended x)
 {
@@ -41,7 +50,12 @@ Extended Ln(Extended x)
         return extended_parts::Invalid();
     if (x == Extended::One())
         return Extended::Zero();
-    return RoundedSurely(LnValue(x), SlowLn, x);
+    return Evaluated(x, LnValue, LnAt);
+}
+
+Fixed LnSeries(const Fixed& r)
+{
+    return Horner<kLnWordLevels, kLnWordPoint>(kLnSeries, r);
 }
 
 Split LnValue(Extended x)
@@ -49,7 +63,7 @@ Split LnValue(Extended x)
     // x = 2^k m 2^-63 with m's top bit set; y = m 2^-63, or half that, with
     // k one more, from sqrt 2 on. In fixed point y inverse 2^-15 is
     // m inverse 2^(124 - 63 - 15), or 2^45 for the half.
-    const Wide w = WideFromExtended(x);
+    const Float128 w = Float128FromExtended(x);
     int k = w.exponent;
     const std::uint64_t m = w.high;
     int scale = 46;
@@ -62,15 +76,68 @@ Split LnValue(Extended x)
     const multiword::Product p = multiword::Multiply64(m, kLnInverse[j - kLnFirstPoint]);
     const Fixed r = Fixed{(p.high << scale) | (p.low >> (64 - scale)), p.low << scale} -
                     Fixed{std::uint64_t{1} << 60, 0};
-    const Fixed q = r * Horner(kLnSeries, kLnSeriesCount, r);
+    const Fixed q = r * LnSeries(r);
     if (k == 0 && j == 128) {
-        const Wide head = WideFromFixed(r);
-        return {head, head * WideFromFixed(q)};
+        const Float128 head = Float128FromFixed(r);
+        return {head, head * Float128FromFixed(q)};
     }
     const Fixed f = FixedAt(kLnOfInverse[j - kLnFirstPoint]) + r + r * q;
     if (k == 0)
-        return {WideFromFixed(f), Wide{}};
+        return {Float128FromFixed(f), Float128{}};
     const Constants& c = Constant();
-    const Wide kw = WideFromInt(k);
-    return {kw * c.ln2_head, kw * c.ln2_tail + WideFromFixed(f)};
+    const Float128 kw = Float128FromInt(k);
+    return {kw * c.ln2_head, kw * c.ln2_tail + Float128FromFixed(f)};
+}
+
+// ln x = k ln 2 + ln m with m in [sqrt(1/2), sqrt 2]; then m = c t /
+// inverse at the point c = j/32 nearest to m, where inverse, 1/c to 15
+// bits, is SlowLnInverse(j) 2^-15: ln m = ln t - ln inverse, the second
+// from the table. t = m inverse, of at most 80 bits, and u = t - 1 are
+// exact; |m - c| <= 1/64 and c inverse lies within 2^-16.5 of 1, so |u| <
+// 0.0218. With s = u / (2 + u), |s| < 0.0111 < 2^-6.5: ln t = 2 atanh s =
+// 2 (s + s^3/3 + s^5/5 + ...), each term at most 2^-13 of the one before.
+// - k = 0, c = 1: ln m is the series alone.
+// - k = 0, c != 1: |m - 1| >= 1/64, so |ln m| > 2^-6.02, while the table's
+//   entry (below 0.35, cut to 1088 bits and then to P) and the series
+//   (below 0.0221, within a few u of itself) err by less than 0.5 u
+//   absolute: within 2^6.02 0.5 u + u < 34 u of ln m.
+// - k != 0: the result is at least half of |k| ln 2, so the error u of
+//   k ln 2 counts as 2u of it, and that of ln m, below 0.5 u absolute,
+//   as u more.
+LongFloat LnAt(Extended x, int words)
+{
+    assert(extended_parts::IsFiniteNonzero(x) && !x.sign && words <= kLongMostWords);
+    LongFloat m = LongFloatFromExtended(x, words);
+    long k = m.exponent;
+    m.exponent = 0;
+    if (m.m[0] > kSqrt2) {
+        m.exponent = -1;
+        ++k;
+    }
+    // j = round(32 m) = round(m.m[0] 2^(exponent - 58)).
+    const int j = static_cast<int>(((m.m[0] >> (57 - m.exponent)) + 1) >> 1);
+    const LongFloat t = Scaled(m * LongFloatFromInt(static_cast<std::int64_t>(SlowLnInverse(j)), words), -15);
+    const LongFloat u = t - LongFloatFromInt(1, words);
+    const LongFloat s = u / (u + LongFloatFromInt(2, words));
+    const LongFloat s2 = s * s;
+    LongFloat sum = s;
+    LongFloat power = s;
+    for (int n = 3;; n += 2) {
+        power = power * s2;
+        const LongFloat term = power / static_cast<std::uint64_t>(n);
+        if (Negligible(term, sum))
+            break;
+        sum = sum + term;
+    }
+    LongFloat ln_m = Scaled(sum, 1);
+    if (j != 32) {
+        // ln inverse is positive below c = 1 and negative above it.
+        LongFloat ln_inverse = LongFloatFromFraction(kSlowLnOfInverse[j - kSlowLnFirstPoint], kSlowLnWords, 0,
+                                                     0, words);
+        ln_inverse.sign = j > 32;
+        ln_m = ln_m - ln_inverse;
+    }
+    if (k == 0)
+        return ln_m;
+    return LongFloatFromInt(k, words) * ConstantsAt(words).ln2 + ln_m;
 }

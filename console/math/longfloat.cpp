@@ -1,11 +1,12 @@
 #include "longfloat.h"
 
+#include <bit>
 #include <cassert>
 #include <utility>
 
 #include "extended_parts.h"
 #include "multiword.h"
-#include "rounding_margin.h"
+#include "rounding_test.h"
 
 namespace {
 
@@ -13,23 +14,25 @@ namespace {
 constexpr int kScratchWords = 2 * kLongMostWords + 2;
 
 // z[0..count) normalized, its top bit (the bit 64 count - 1) having the
-// weight 2^top, truncated to `words` words.
+// weight 2^top, truncated to `words` words: the words from the first
+// nonzero one shifted up by its leading zeros, zeros past the end.
 LongFloat Packed(bool sign, const std::uint64_t* z, int count, long top, int words)
 {
     LongFloat r;
     r.words = words;
     r.sign = sign;
-    std::uint64_t scratch[kScratchWords] = {};
-    for (int i = 0; i < count && i < kScratchWords; ++i)
-        scratch[i] = z[i];
-    const int n = count < kScratchWords ? count : kScratchWords;
-    const int zeros = multiword::LeadingZeros(scratch, n);
-    if (zeros == 64 * n)
+    int first = 0;
+    while (first < count && z[first] == 0)
+        ++first;
+    if (first == count)
         return r;
-    multiword::ShiftLeft(scratch, n, zeros);
-    for (int i = 0; i < words; ++i)
-        r.m[i] = i < n ? scratch[i] : 0;
-    r.exponent = top - zeros;
+    const int shift = std::countl_zero(z[first]);
+    const auto at = [&](int i) { return i < count ? z[i] : 0; };
+    for (int i = 0; i < words; ++i) {
+        const std::uint64_t word = at(first + i);
+        r.m[i] = shift == 0 ? word : (word << shift) | (at(first + i + 1) >> (64 - shift));
+    }
+    r.exponent = top - 64L * first - shift;
     return r;
 }
 
@@ -49,37 +52,36 @@ bool IsZero(const LongFloat& a)
     return multiword::IsZero(a.m, a.words);
 }
 
-LongFloat LongFromInt(std::int64_t value, int words)
+LongFloat LongFloatFromInt(std::int64_t value, int words)
 {
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                               : static_cast<std::uint64_t>(value);
     return Packed(value < 0, &magnitude, 1, 63, words);
 }
 
-LongFloat LongFromExtended(Extended x, int words)
+LongFloat LongFloatFromExtended(Extended x, int words)
 {
     const extended_parts::Unpacked u = extended_parts::Unpack(x);
     const std::uint64_t significand = u.kind == extended_parts::Kind::kFinite ? u.significand : 0;
     return Packed(x.sign, &significand, 1, u.exponent, words);
 }
 
-LongFloat LongFromInteger(const std::uint64_t* z, int count, long power, int words)
+LongFloat LongFloatFromInteger(const std::uint64_t* z, int count, long power, int words)
 {
     return Packed(false, z, count, 64L * count - 1 + power, words);
 }
 
-LongFloat LongFromFraction(const std::uint64_t* z, int count, int first, int last, int words)
+LongFloat LongFloatFromFraction(const std::uint64_t* z, int count, int first, int last, int words)
 {
     std::uint64_t part[kScratchWords] = {};
     const int n = count < kScratchWords ? count : kScratchWords;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         part[i] = z[i];
-        for (int b = 0; b < 64; ++b) {
-            const int position = 64 * i + b;
-            if (position < first || (last > 0 && position >= last))
-                part[i] &= ~(std::uint64_t{1} << (63 - b));
-        }
-    }
+    // The fraction's bit b (from 0 at 2^-1) is the integer's bit 64 n - 1 - b:
+    // those before `first` and from `last` on are cleared.
+    multiword::ClearFrom(part, n, 64 * n - first);
+    if (last > 0)
+        multiword::ClearBelow(part, n, 64 * n - last);
     return Packed(false, part, n, -1, words);
 }
 
@@ -152,6 +154,25 @@ LongFloat operator/(const LongFloat& a, const LongFloat& b)
     return Packed(a.sign != b.sign, quotient, n + 2, 63 + a.exponent - b.exponent, n);
 }
 
+LongFloat operator/(const LongFloat& a, std::uint64_t d)
+{
+    assert(d != 0);
+    const int n = a.words;
+    if (IsZero(a))
+        return a;
+    // floor(A 2^64 / d) in n + 1 words, a word at a time: at least 64 n
+    // significant bits, since A >= 2^(64 n - 1) and d < 2^64, of which the
+    // first 64 n are kept, truncated as the long division truncates.
+    std::uint64_t quotient[kLongMostWords + 1];
+    Uint128 rest = 0;
+    for (int i = 0; i <= n; ++i) {
+        const Uint128 part = (rest << 64) | (i < n ? a.m[i] : 0);
+        quotient[i] = static_cast<std::uint64_t>(part / d);
+        rest = part % d;
+    }
+    return Packed(a.sign, quotient, n + 1, a.exponent, n);
+}
+
 LongFloat Scaled(LongFloat a, long power)
 {
     if (!IsZero(a))
@@ -170,7 +191,7 @@ std::int64_t NearestInt(const LongFloat& a)
     return a.sign ? -value : value;
 }
 
-Extended RoundedLong(const LongFloat& a)
+Extended Rounded(const LongFloat& a)
 {
     if (IsZero(a))
         return Extended::Zero(a.sign);
@@ -179,7 +200,10 @@ Extended RoundedLong(const LongFloat& a)
     return extended_parts::RoundedWords(a.sign, static_cast<int>(exponent), a.m, a.words);
 }
 
-bool RoundsSurely(const LongFloat& a, int errorBits)
+bool SurelyRounded(const LongFloat& a, int errorBits, Extended& result)
 {
-    return IsZero(a) || RoundsSurely(a.m, a.words, a.exponent, errorBits);
+    if (!IsZero(a) && !RoundsSurely(a.m, a.words, a.exponent, errorBits))
+        return false;
+    result = Rounded(a);
+    return true;
 }

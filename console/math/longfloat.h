@@ -22,27 +22,30 @@ struct LongFloat {
 };
 
 bool IsZero(const LongFloat& a);
-LongFloat LongFromInt(std::int64_t value, int words);
-LongFloat LongFromExtended(Extended x, int words);  // exact for a finite x
+LongFloat LongFloatFromInt(std::int64_t value, int words);
+LongFloat LongFloatFromExtended(Extended x, int words);  // exact for a finite x
 // The integer in z[0..count) (most significant first) times 2^power.
-LongFloat LongFromInteger(const std::uint64_t* z, int count, long power, int words);
+LongFloat LongFloatFromInteger(const std::uint64_t* z, int count, long power, int words);
 // The bits from `first` on (0 for the weight 2^-1) of the fraction held in
 // words z[0..count), z[0] holding the weights 2^-1 to 2^-64; with `last`
 // above 0 only those before bit `last`.
-LongFloat LongFromFraction(const std::uint64_t* z, int count, int first, int last, int words);
+LongFloat LongFloatFromFraction(const std::uint64_t* z, int count, int first, int last, int words);
 
 LongFloat operator-(LongFloat a);
 LongFloat operator+(const LongFloat& a, const LongFloat& b);
 LongFloat operator-(const LongFloat& a, const LongFloat& b);
 LongFloat operator*(const LongFloat& a, const LongFloat& b);
 LongFloat operator/(const LongFloat& a, const LongFloat& b);  // b nonzero
-LongFloat Scaled(LongFloat a, long power);                    // a * 2^power, exact
+// a / d for a word d, nonzero: one short division, the same truncated bits
+// as the division by d made a LongFloat.
+LongFloat operator/(const LongFloat& a, std::uint64_t d);
+LongFloat Scaled(LongFloat a, long power);  // a * 2^power, exact
 
 // The integer nearest to a, for |a| below 2^62; a half rounds away from zero.
 std::int64_t NearestInt(const LongFloat& a);
 
 // a rounded once to the extended format, as Rounded rounds.
-Extended RoundedLong(const LongFloat& a);
-// Whether the value that a approximates to within 2^-errorBits of itself
-// rounds to the same as a; see RoundsSurely.
-bool RoundsSurely(const LongFloat& a, int errorBits);
+Extended Rounded(const LongFloat& a);
+// As Rounded, when the value that a approximates to within 2^-errorBits of
+// itself rounds to the same (RoundsSurely); false when it may not.
+bool SurelyRounded(const LongFloat& a, int errorBits, Extended& result);

@@ -2,7 +2,7 @@
 
 #include "fixed.h"
 #include "multiword.h"
-#include "series.h"
+#include "constants.h"
 #include "xmath_tables.h"
 
 namespace {
@@ -71,7 +71,7 @@ bool ShortReduction(Extended x, Reduced& reduced)
     const Fixed magnitude = IsNegative(r) ? -r : r;
     if (magnitude.high < std::uint64_t{1} << 48)
         return false;
-    reduced = {WideFromFixed(r), r, static_cast<int>(k & 3)};
+    reduced = {Float128FromFixed(r), r, static_cast<int>(k & 3)};
     return true;
 }
 
@@ -84,18 +84,18 @@ bool ShortReduction(Extended x, Reduced& reduced)
 // 2^-122.9 on the fixed grid, where |r| <= pi/4.
 Reduced ReducedByHalfPi(Extended x)
 {
-    Wide w = WideFromExtended(x);
+    Float128 w = Float128FromExtended(x);
     w.sign = false;
     if (w.exponent < -1)
-        return {w, FixedFromWide(w), 0};
+        return {w, FixedFromFloat128(w), 0};
     Reduced reduced;
     if (w.exponent < kShortReductionExponent && ShortReduction(x, reduced))
         return reduced;
     constexpr int kWords = 8;
     std::uint64_t product[kWords + 1];
     HalfPiFraction f = TimesTwoOverPi(x, kWords, product);
-    Wide fraction = WideFromInteger(product, kWords + 1, -f.point);
+    Float128 fraction = Float128FromInteger(product, kWords + 1, -f.point);
     fraction.sign = f.negative;
-    const Wide r = fraction * Constant().half_pi;
-    return {r, FixedFromWide(r), f.quadrant};
+    const Float128 r = fraction * Constant().half_pi;
+    return {r, FixedFromFloat128(r), f.quadrant};
 }

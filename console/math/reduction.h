@@ -6,7 +6,7 @@
 
 #include "extended.h"
 #include "fixed.h"
-#include "wide.h"
+#include "float128.h"
 
 // The most words of 2/pi a reduction may read, for the slow path's highest
 // precision.
@@ -27,7 +27,7 @@ HalfPiFraction TimesTwoOverPi(Extended x, int words, std::uint64_t* product);
 
 // |x| = r + quadrant * pi/2 modulo 2 pi, for the fast path.
 struct Reduced {
-    Wide r;       // |r| <= pi/4 (and a hair more)
+    Float128 r;   // |r| <= pi/4 (and a hair more)
     Fixed fixed;  // r on the fixed grid
     int quadrant;
 };

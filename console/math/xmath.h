@@ -12,7 +12,8 @@
 //   or pseudo-infinity) is an invalid operand.
 // Exact results: Exp(+-0) = 1, Ln(1) = +0, Sin(+-0) = +-0, Cos(+-0) = 1.
 // A fast evaluation at 128 bits serves almost every argument; one whose
-// value it cannot round surely is computed again the slow way (slow_path.h).
+// value it cannot round surely is computed again the slow way, at more
+// bits (evaluation.h).
 #pragma once
 
 #include "extended.h"

@@ -16,6 +16,19 @@ constexpr int kConstantWords = 20;
 extern const std::uint64_t kPiOverFour[kConstantWords];
 extern const std::uint64_t kLn2[kConstantWords];
 
+// The slow path's reduction of ln: the points c = j/32, j = 23 .. 45 (c
+// from sqrt(1/2) to sqrt 2), with SlowLnInverse(j) = round(2^20 / j), 1/c
+// to 15 bits, and the magnitude of the logarithm of that inverse times
+// 2^-15 (negative below c = 1, zero at 1, positive above) to 1088 bits.
+constexpr int kSlowLnFirstPoint = 23;
+constexpr int kSlowLnPointCount = 23;
+constexpr int kSlowLnWords = 17;
+constexpr std::uint64_t SlowLnInverse(int j)
+{
+    return ((std::uint64_t{1} << 21) / static_cast<std::uint64_t>(j) + 1) / 2;
+}
+extern const std::uint64_t kSlowLnOfInverse[kSlowLnPointCount][kSlowLnWords];
+
 // sqrt 2 times 2^63, cut: ln splits its argument's significand there.
 constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484;
 

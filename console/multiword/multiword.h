@@ -8,10 +8,11 @@
 #include <bit>
 #include <cstdint>
 
-// Two words as one integer. Not standard C++, but GCC and Clang, the
+// Two words as one integer, unsigned and signed. Not standard C++, but GCC and Clang, the
 // compilers we build with, have it on every target we build for (x86-64,
 // aarch64, wasm32); the pedantic warning about it is switched off here.
 __extension__ typedef unsigned __int128 Uint128;
+__extension__ typedef __int128 Int128;
 
 namespace multiword {
 
@@ -91,6 +92,18 @@ inline void ClearFrom(std::uint64_t* m, int n, int position)
     }
 }
 
+// Clears the bits of m below the one of weight 2^position.
+inline void ClearBelow(std::uint64_t* m, int n, int position)
+{
+    for (int i = 0; i < n; ++i) {
+        const int lowest = 64 * (n - 1 - i);
+        if (position >= lowest + 64)
+            m[i] = 0;
+        else if (position > lowest)
+            m[i] &= ~((std::uint64_t{1} << (position - lowest)) - 1);
+    }
+}
+
 // m <<= d for d below 64 n; the bits shifted out are lost.
 inline void ShiftLeft(std::uint64_t* m, int n, int d)
 {
@@ -139,15 +152,13 @@ inline void Multiply(const std::uint64_t* a, int na, const std::uint64_t* b, int
     for (int i = 0; i < na + nb; ++i)
         product[i] = 0;
     for (int i = na - 1; i >= 0; --i) {
+        // Each step's sum, below (2^64 - 1)^2 + 2 (2^64 - 1) < 2^128, is one
+        // 128-bit sum: add-with-carry, not branches on the carries.
         std::uint64_t carry = 0;
         for (int j = nb - 1; j >= 0; --j) {
-            Product p = Multiply64(a[i], b[j]);
-            std::uint64_t& into = product[i + j + 1];
-            std::uint64_t low = p.low + carry;
-            std::uint64_t high = p.high + (low < carry);
-            into += low;
-            high += into < low;
-            carry = high;
+            const Uint128 step = Uint128{a[i]} * b[j] + product[i + j + 1] + carry;
+            product[i + j + 1] = static_cast<std::uint64_t>(step);
+            carry = static_cast<std::uint64_t>(step >> 64);
         }
         product[i] = carry;
     }

@@ -36,7 +36,7 @@ static std::uint64_t RoundedToInteger(Extended t)
 
 // a as m * 10^d: from 10 on with 1 <= m < 16, below 10 m is a itself.
 // Each step divides by the exact power with one rounding.
-static Extended Scaled(Extended a, int& d)
+static Extended ReducedByPowersOf10(Extended a, int& d)
 {
     d = 0;
     if (a < Extended(10)) {
@@ -64,7 +64,7 @@ ScaledDigits ScaledDigitsOf(Extended magnitude)
     if (IsNaN(magnitude) || IsInfinite(magnitude)) {
         return result;
     }
-    const Extended m = Scaled(Abs(magnitude), result.d);
+    const Extended m = ReducedByPowersOf10(Abs(magnitude), result.d);
     char digits[19];
     WriteDigitsBackward(digits + sizeof digits, RoundedToInteger(m * Extended(kTenTo17)), 10, sizeof digits);
     result.digits.assign(digits, sizeof digits);

@@ -22,7 +22,8 @@ struct RealToken {
 // which is then multiplied or divided by the power of ten that the exponent
 // and the decimals call for, exactly and with one rounding: "-2.5e-1" is
 // 25 / 10^2, negated, and "-3461980000000e27" is "-346198e34". The integer
-// is exact up to 19 digits; each digit beyond rounds it once. A sign needs
+// is exact up to 19 digits; each digit beyond rounds it twice, at the
+// multiplication by ten and at the addition of the digit. A sign needs
 // something after it, though a point or an exponent is enough ("-E5" is 0).
 // A zero mantissa is 0 whatever the exponent; otherwise a value beyond the
 // range is +-infinity, with the overflow flag, and one below half the

@@ -21,8 +21,8 @@
 
 #include "extended.h"
 #include "extended_fields.h"
-#include "fast_path.h"
-#include "slow_path.h"
+#include "evaluation.h"
+#include "evaluation.h"
 #include "xmath.h"
 #include "xmath_tables.h"
 #include "xmath_tables_mpfr.h"
@@ -281,13 +281,27 @@ TEST(XmathMpfr, EveryFunctionOverTheWholeFormat)
     Sweep(kCos, "the whole format", std::max(1L, n / 10), AnyFinite);
 }
 
+// log2 of |ours - exact|, of itself or relative to exact; -1000 for none.
+// ours is used up.
+double Log2Error(mpfr_ptr ours, mpfr_srcptr exact, bool relative)
+{
+    mpfr_sub(ours, ours, exact, MPFR_RNDN);
+    if (relative)
+        mpfr_div(ours, ours, exact, MPFR_RNDN);
+    if (mpfr_zero_p(ours))
+        return -1000;
+    mpfr_abs(ours, ours, MPFR_RNDN);
+    mpfr_log2(ours, ours, MPFR_RNDN);
+    return mpfr_get_d(ours, MPFR_RNDN);
+}
+
 // head + tail, exactly as far as the 600 bits reach.
 void SplitToMpfr(mpfr_ptr out, const Split& value)
 {
     mpfr_t part;
     mpfr_init2(part, 64);
     mpfr_set_ui(out, 0, MPFR_RNDN);
-    for (const Wide* w : {&value.head, &value.tail}) {
+    for (const Float128* w : {&value.head, &value.tail}) {
         if (IsZero(*w))
             continue;
         const std::uint64_t words[2] = {w->high, w->low};
@@ -336,13 +350,7 @@ TEST(XmathMpfr, FastValuesLieWithinTheirBound)
             ToMpfr(in, x);
             c.f.mpfr(exact, in, MPFR_RNDN);
             SplitToMpfr(ours, c.value(x));
-            mpfr_sub(ours, ours, exact, MPFR_RNDN);
-            mpfr_div(ours, ours, exact, MPFR_RNDN);
-            if (mpfr_zero_p(ours))
-                continue;
-            mpfr_abs(ours, ours, MPFR_RNDN);
-            mpfr_log2(ours, ours, MPFR_RNDN);
-            const double error = mpfr_get_d(ours, MPFR_RNDN);
+            const double error = Log2Error(ours, exact, true);
             worst = std::max(worst, error);
             ASSERT_LT(error, -kFastErrorBound) << c.f.name << "(" << FieldsOf(x) << ")";
         }
@@ -350,6 +358,224 @@ TEST(XmathMpfr, FastValuesLieWithinTheirBound)
                     worst, kFastErrorBound);
     }
     mpfr_clears(in, exact, ours, static_cast<mpfr_ptr>(nullptr));
+}
+
+// log2 of the relative error of the fast value of x, -1000 for none.
+double FastError(const Function& f, Split (*value)(Extended), Extended x)
+{
+    mpfr_t in, exact, ours;
+    mpfr_init2(in, 64);
+    mpfr_inits2(600, exact, ours, static_cast<mpfr_ptr>(nullptr));
+    ToMpfr(in, x);
+    f.mpfr(exact, in, MPFR_RNDN);
+    SplitToMpfr(ours, value(x));
+    const double error = Log2Error(ours, exact, true);
+    mpfr_clears(in, exact, ours, static_cast<mpfr_ptr>(nullptr));
+    return error;
+}
+
+// The extended value nearest to a * k + b 2^-j, from MPFR's a at 400 bits.
+Extended NearestTo(mpfr_srcptr a, long k, int j, int b_sign)
+{
+    mpfr_t v, t;
+    mpfr_inits2(400, v, t, static_cast<mpfr_ptr>(nullptr));
+    mpfr_mul_si(v, a, k, MPFR_RNDN);
+    mpfr_set_si_2exp(t, b_sign, -j, MPFR_RNDN);
+    mpfr_add(v, v, t, MPFR_RNDN);
+    mpfr_t rounded;
+    mpfr_init2(rounded, 64);
+    mpfr_set(rounded, v, MPFR_RNDN);
+    const Extended x = FromMpfr(rounded);
+    mpfr_clears(v, t, rounded, static_cast<mpfr_ptr>(nullptr));
+    return x;
+}
+
+// The fast values where their bound is tightest, each against the bound
+// that the rounding test trusts: the reduced argument of sin and cos just
+// off a multiple of pi/2 (x = k pi/2 +- 2^-j, over the short reduction's
+// range and past it) and at the seams of the quadrants (x = (2k+1) pi/4,
+// the ends of the series); exp at the seams of its table (x = (n + 1/2)
+// ln 2/64, the ends of its series, with each n & 63); ln at the seams of
+// its points ((j + 1/2)/128 2^k and sqrt 2 2^k), beside 1 and at the ends
+// of its range.
+TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
+{
+    struct Row {
+        const Function* f;
+        Split (*value)(Extended);
+        const char* family;
+        std::vector<Extended> xs;
+    };
+    mpfr_t half_pi, quarter_pi, ln2_128, point;
+    mpfr_inits2(400, half_pi, quarter_pi, ln2_128, point, static_cast<mpfr_ptr>(nullptr));
+    mpfr_const_pi(half_pi, MPFR_RNDN);
+    mpfr_div_2ui(half_pi, half_pi, 1, MPFR_RNDN);
+    mpfr_div_2ui(quarter_pi, half_pi, 1, MPFR_RNDN);
+    mpfr_const_log2(ln2_128, MPFR_RNDN);
+    mpfr_div_2ui(ln2_128, ln2_128, 7, MPFR_RNDN);
+    std::vector<Extended> near_multiples, quadrant_seams, exp_seams, ln_seams;
+    // k up to past 2^20 2/pi, where the short reduction ends.
+    for (long k : {1L, 2L, 3L, 4L, 5L, 7L, 10L, 31L, 100L, 355L, 1000L, 12345L, 99999L, 314159L, 667544L,
+                   667545L, 700001L, 1234567L, 9999991L}) {
+        for (int j = 1; j <= 80; ++j)
+            for (int sign : {-1, 1})
+                near_multiples.push_back(NearestTo(half_pi, k, j, sign));
+        for (int j = 40; j <= 80; j += 8)
+            for (int sign : {-1, 1})
+                quadrant_seams.push_back(NearestTo(quarter_pi, 2 * k + 1, j, sign));
+    }
+    // n and n + 1 meet at (n + 1/2) ln 2/64: n from -2^20 to 2^20, which
+    // takes every j = n & 63.
+    for (long n = -1048576; n <= 1048576; n += 4099)
+        for (int sign : {-1, 1})
+            exp_seams.push_back(NearestTo(ln2_128, 2 * n + 1, 70, sign));
+    // The points j/128 and (j + 1)/128 meet at (2j + 1)/256; the values
+    // beside the seams are one ulp off.
+    const auto beside = [](std::vector<Extended>& xs, Extended x) {
+        for (int ulps = -1; ulps <= 1; ++ulps) {
+            Extended y = x;
+            y.significand += static_cast<std::uint64_t>(ulps);
+            if ((y.significand & Extended::kIntegerBit) != 0)
+                xs.push_back(y);
+        }
+    };
+    for (int k : {-16000, -1000, -1, 0, 1, 2, 1000, 16000}) {
+        for (int j = kLnFirstPoint - 1; j < kLnFirstPoint + kLnPointCount; ++j) {
+            mpfr_set_si(point, 2 * j + 1, MPFR_RNDN);
+            mpfr_mul_2si(point, point, k - 8, MPFR_RNDN);
+            beside(ln_seams, NearestTo(point, 1, 16000, 1));
+        }
+        ln_seams.push_back(Extended::Bits(false, static_cast<std::uint16_t>(Extended::kBias + k), kSqrt2));
+        ln_seams.push_back(Extended::Bits(false, static_cast<std::uint16_t>(Extended::kBias + k), kSqrt2 + 1));
+    }
+    for (int j = 1; j <= 63; ++j) {
+        ln_seams.push_back(
+            Extended::Bits(false, Extended::kBias, Extended::kIntegerBit + (std::uint64_t{1} << (63 - j))));
+        ln_seams.push_back(Extended::Bits(false, Extended::kBias - 1, ~std::uint64_t{0} << (j - 1)));
+    }
+    ln_seams.push_back(Extended::Bits(false, 0x7FFE, ~std::uint64_t{0}));
+    ln_seams.push_back(Extended::Bits(false, 0, 1));
+    mpfr_clears(half_pi, quarter_pi, ln2_128, point, static_cast<mpfr_ptr>(nullptr));
+    const Row rows[] = {
+        {&kSin, SinValue, "k pi/2 +- 2^-j", near_multiples},
+        {&kCos, CosValue, "k pi/2 +- 2^-j", near_multiples},
+        {&kSin, SinValue, "(2k+1) pi/4", quadrant_seams},
+        {&kCos, CosValue, "(2k+1) pi/4", quadrant_seams},
+        {&kExp, ExpValue, "(n + 1/2) ln 2/64", exp_seams},
+        {&kLn, LnValue, "the seams of the points", ln_seams},
+    };
+    for (const Row& row : rows) {
+        double worst = -1000;
+        Extended worst_argument;
+        for (Extended x : row.xs) {
+            if (x.significand == 0 || x == Extended::One())
+                continue;
+            const double error = FastError(*row.f, row.value, x);
+            if (error > worst) {
+                worst = error;
+                worst_argument = x;
+            }
+            EXPECT_LT(error, -kFastErrorBound) << row.f->name << "(" << FieldsOf(x) << ")";
+        }
+        std::printf("%-4s %-26s %5zu arguments, worst fast value 2^%.1f of the true one at %s, the bound 2^-%d\n",
+                    row.f->name, row.family, row.xs.size(), worst, FieldsOf(worst_argument).c_str(),
+                    kFastErrorBound);
+    }
+}
+
+// a on the fixed grid, cut toward minus infinity, and back, exactly.
+Fixed FixedFromMpfr(mpfr_srcptr a)
+{
+    mpfr_t scaled;
+    mpfr_init2(scaled, mpfr_get_prec(a) + 130);
+    mpfr_mul_2ui(scaled, a, 124, MPFR_RNDN);  // exact
+    const std::vector<std::uint64_t> words = LowWordsOfFloor(scaled, 2);
+    mpfr_clear(scaled);
+    return {words[0], words[1]};
+}
+
+void FixedToMpfr(mpfr_ptr out, const Fixed& a)
+{
+    const Fixed magnitude = IsNegative(a) ? -a : a;
+    mpfr_set_uj_2exp(out, magnitude.high, 64 - 124, MPFR_RNDN);
+    mpfr_t low;
+    mpfr_init2(low, 64);
+    mpfr_set_uj_2exp(low, magnitude.low, -124, MPFR_RNDN);
+    mpfr_add(out, out, low, MPFR_RNDN);  // exact at the out's 600 bits
+    mpfr_clear(low);
+    if (IsNegative(a))
+        mpfr_neg(out, out, MPFR_RNDN);
+}
+
+// Each series' polynomial, as Horner's rule sums it over its table, against
+// the exact polynomial of the same length with exact coefficients, over its
+// whole range up to both ends, and against the bound its file gives:
+// exp.cpp, ln.cpp and sin_cos.cpp each bound the rule's own error (fixed.h)
+// and that of its levels in a word. A shorter series, a coarser table, a
+// coarser word or more levels in it each break one of these.
+TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)
+{
+    struct Series {
+        const char* name;
+        Fixed (*sum)(const Fixed&);
+        int count;                           // the terms of the polynomial
+        void (*coefficient)(mpfr_ptr, int);  // of t^i
+        double low, high;                    // the range of the argument
+        double bound;                        // log2 of the absolute error allowed
+    };
+    const Series series[] = {
+        {"exp", ExpSeries, 9,
+         [](mpfr_ptr c, int i) {  // 1/(i + 2)!
+             mpfr_fac_ui(c, static_cast<unsigned long>(i + 2), MPFR_RNDN);
+             mpfr_ui_div(c, 1, c, MPFR_RNDN);
+         },
+         -0.00542, 0.00542, -109},  // 3 (2^-124 + 2^-125) + 11 2^-75 |r|^5
+        {"ln", LnSeries, 13,
+         [](mpfr_ptr c, int i) {  // (-1)^(n+1)/n, n = i + 2
+             mpfr_set_si(c, i % 2 == 0 ? -1 : 1, MPFR_RNDN);
+             mpfr_div_ui(c, c, static_cast<unsigned long>(i + 2), MPFR_RNDN);
+         },
+         -0.00552, 0.00552, -114.9},  // 3 (2^-124 + 2^-125) + 11 2^-66 |r|^7
+        {"sin", SinSeries, 13,
+         [](mpfr_ptr c, int i) {  // (-1)^(i+1)/(2i + 3)!
+             mpfr_fac_ui(c, static_cast<unsigned long>(2 * i + 3), MPFR_RNDN);
+             mpfr_si_div(c, i % 2 == 0 ? -1 : 1, c, MPFR_RNDN);
+         },
+         0, 0.617, -120},  // 3 (2^-124 + 2^-125) + 11 2^-119 z^8
+        {"cos", CosSeries, 14,
+         [](mpfr_ptr c, int i) {  // (-1)^(i+1)/(2i + 2)!
+             mpfr_fac_ui(c, static_cast<unsigned long>(2 * i + 2), MPFR_RNDN);
+             mpfr_si_div(c, i % 2 == 0 ? -1 : 1, c, MPFR_RNDN);
+         },
+         0, 0.617, -117},  // 3 (2^-124 + 2^-125) + 11 2^-115 z^8
+    };
+    mpfr_t t, exact, coefficient, ours;
+    mpfr_inits2(600, t, exact, coefficient, ours, static_cast<mpfr_ptr>(nullptr));
+    constexpr int kPoints = 400;
+    for (const Series& s : series) {
+        double worst = -1000;
+        for (int k = 0; k <= kPoints; ++k) {
+            // Denser toward the ends, where the bound is tightest.
+            const double u = static_cast<double>(k) / kPoints;
+            const double shaped = 0.5 - 0.5 * std::cos(u * 3.14159265358979);
+            mpfr_set_d(t, s.low + (s.high - s.low) * shaped, MPFR_RNDN);
+            const Fixed fixed = FixedFromMpfr(t);
+            FixedToMpfr(t, fixed);  // the argument exactly as the rule takes it
+            mpfr_set_ui(exact, 0, MPFR_RNDN);
+            for (int i = s.count - 1; i >= 0; --i) {
+                s.coefficient(coefficient, i);
+                mpfr_mul(exact, exact, t, MPFR_RNDN);
+                mpfr_add(exact, exact, coefficient, MPFR_RNDN);
+            }
+            FixedToMpfr(ours, s.sum(fixed));
+            const double error = Log2Error(ours, exact, false);
+            worst = std::max(worst, error);
+            EXPECT_LT(error, s.bound) << s.name << " series at " << mpfr_get_d(t, MPFR_RNDN);
+        }
+        std::printf("%-4s series over [%g, %g]: worst error 2^%.1f, the bound 2^%.1f\n", s.name, s.low, s.high,
+                    worst, s.bound);
+    }
+    mpfr_clears(t, exact, coefficient, ours, static_cast<mpfr_ptr>(nullptr));
 }
 
 // Where the true value is nearly a short binary fraction, the midpoint is
@@ -701,6 +927,11 @@ TEST(XmathMpfr, TablesHoldTheBitsOfTheirConstants)
     EXPECT_EQ(kSixtyFourOverLn2, SixtyFourOverLn2Word());
     for (int i = 0; i < kLnPointCount; ++i)
         ASSERT_EQ(kLnInverse[i], LnInverseOf(kLnFirstPoint + i)) << "point " << kLnFirstPoint + i;
+    for (int i = 0; i < kSlowLnPointCount; ++i) {
+        const std::vector<std::uint64_t> want = SlowLnOfInverseWords(kSlowLnFirstPoint + i);
+        EXPECT_EQ(std::vector<std::uint64_t>(kSlowLnOfInverse[i], kSlowLnOfInverse[i] + kSlowLnWords), want)
+            << "slow point " << kSlowLnFirstPoint + i;
+    }
 }
 
 // The fast path's tables in fixed point, entry by entry.

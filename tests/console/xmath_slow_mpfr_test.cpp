@@ -1,7 +1,8 @@
 // The slow path of the math functions and the hard cases against MPFR:
 // - every argument of the table of hard cases (xmath_hard_cases.inc, its
-//   method in xmath_hard_cases_gen.cpp) gives MPFR's correctly rounded
-//   result through the function and through its slow path, and each one
+//   method in tools/xmath_hard_cases_gen.cpp) gives MPFR's correctly rounded
+//   result, the one the table holds, through the function and through its
+//   slow path, and each one
 //   nearer to a midpoint than the fast path's rounding test can tell goes
 //   the slow way;
 // - each evaluation of the slow path, at each of its precisions, errs by
@@ -22,10 +23,12 @@
 
 #include "extended.h"
 #include "extended_fields.h"
+#include "evaluation.h"
 #include "longfloat.h"
 #include "mpfr_oracle.h"
 #include "xmath.h"
-#include "slow_path.h"
+#include "evaluation.h"
+#include "xmath_hard_cases.h"
 
 namespace {
 
@@ -34,16 +37,15 @@ using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 struct Function {
     const char* name;
     Extended (*ours)(Extended);
-    Extended (*slow)(Extended);
     LongFloat (*at)(Extended, int);
     MpfrFunction mpfr;
 };
 
 const Function kFunctions[] = {
-    {"Sin", Sin, SlowSin, SinAt, mpfr_sin},
-    {"Cos", Cos, SlowCos, CosAt, mpfr_cos},
-    {"Exp", Exp, SlowExp, ExpAt, mpfr_exp},
-    {"Ln", Ln, SlowLn, LnAt, mpfr_log},
+    {"Sin", Sin, SinAt, mpfr_sin},
+    {"Cos", Cos, CosAt, mpfr_cos},
+    {"Exp", Exp, ExpAt, mpfr_exp},
+    {"Ln", Ln, LnAt, mpfr_log},
 };
 
 const Function& Named(const std::string& name)
@@ -52,23 +54,6 @@ const Function& Named(const std::string& name)
         if (name == f.name)
             return f;
     return kFunctions[0];
-}
-
-struct HardCase {
-    const char* function;
-    int sign;
-    std::uint16_t exponent;
-    std::uint64_t significand;
-    double distance;  // log2 of the distance from the midpoint, in ulps
-};
-
-const HardCase kHardCases[] = {
-#include "xmath_hard_cases.inc"
-};
-
-Extended ArgumentOf(const HardCase& c)
-{
-    return Extended::Bits(c.sign != 0, c.exponent, c.significand);
 }
 
 Extended Correct(const Function& f, Extended x)
@@ -82,10 +67,14 @@ Extended Correct(const Function& f, Extended x)
     return result;
 }
 
-// The fast path's rounding test allows for 2^-105 of the value, at least
-// 2^-42 ulp, and the fast value lies within 2^-107 of the true one, at most
-// 2^-43 ulp: a value nearer than 2^-44 ulp to a midpoint must go slow.
-constexpr double kSurelySlow = -44;
+// The fast value lies within 2^-kFastErrorBound of the true one, at most
+// 2^(64 - kFastErrorBound) ulp, and the rounding test allows for at least
+// twice that (2^-kFastErrorBits of the value, 2^(63 - kFastErrorBits)
+// ulp): a value nearer than 2^(63 - kFastErrorBound) ulp to a midpoint
+// must go slow.
+static_assert(kFastErrorBits <= kFastErrorBound - 2,
+              "the rounding test allows for less than four times the error that the tests verify");
+constexpr double kSurelySlow = 63 - kFastErrorBound;
 
 TEST(XmathHardCases, RoundAsMpfrRoundsThemAndTakeTheSlowPath)
 {
@@ -99,10 +88,12 @@ TEST(XmathHardCases, RoundAsMpfrRoundsThemAndTakeTheSlowPath)
         const Function& f = Named(c.function);
         const Extended x = ArgumentOf(c);
         const Extended want = Correct(f, x);
+        EXPECT_EQ(FieldsOf(ResultOf(c)), FieldsOf(want))
+            << f.name << " of " << FieldsOf(x) << ", the table's result";
         const long before = XmathSlowPathCalls;
         EXPECT_EQ(FieldsOf(f.ours(x)), FieldsOf(want)) << f.name << " of " << FieldsOf(x);
         const bool slow = XmathSlowPathCalls != before;
-        EXPECT_EQ(FieldsOf(f.slow(x)), FieldsOf(want)) << f.name << " of " << FieldsOf(x) << ", slow path";
+        EXPECT_EQ(FieldsOf(Climbed(x, f.at)), FieldsOf(want)) << f.name << " of " << FieldsOf(x) << ", slow path";
         if (c.distance < kSurelySlow) {
             EXPECT_TRUE(slow) << f.name << " of " << FieldsOf(x) << " lies 2^" << c.distance
                               << " ulp from a midpoint, yet rounded fast";
@@ -194,7 +185,7 @@ TEST(XmathSlowPath, RoundsRandomArgumentsAsMpfr)
         int misrounded = 0;
         for (Extended x : RandomArguments(f, 2000)) {
             const Extended want = Correct(f, x);
-            const Extended got = f.slow(x);
+            const Extended got = Climbed(x, f.at);
             if (!SameBits(got, want) && ++misrounded <= 10)
                 ADD_FAILURE() << f.name << " of " << FieldsOf(x) << ": slow " << FieldsOf(got) << ", not "
                               << FieldsOf(want);

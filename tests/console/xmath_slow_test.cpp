@@ -14,7 +14,7 @@
 #include "extended.h"
 #include "extended_fields.h"
 #include "xmath.h"
-#include "slow_path.h"
+#include "evaluation.h"
 
 namespace {
 

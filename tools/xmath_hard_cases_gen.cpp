@@ -59,14 +59,28 @@ const Known kKnown[] = {
     {"Exp", mpfr_exp, Extended::Bits(false, 0x3FFF, 0xFF1D5C6DD26FC06B)},
 };
 
-// Each argument once, though both searches may find it.
-void Row(const char* name, Extended x, double distance)
+// f(x) correctly rounded to the format, denormals included.
+Extended CorrectlyRounded(MpfrFunction f, Extended x)
+{
+    mpfr_t in, out;
+    mpfr_inits2(64, in, out, static_cast<mpfr_ptr>(nullptr));
+    oracle::SetExtended(in, x);
+    const int ternary = f(out, in, MPFR_RNDN);
+    const Extended result = oracle::InFormat(out, ternary);
+    mpfr_clears(in, out, static_cast<mpfr_ptr>(nullptr));
+    return result;
+}
+
+// Each argument once, though both searches may find it, with its result.
+void Row(const char* name, MpfrFunction f, Extended x, double distance)
 {
     static std::set<std::tuple<std::string, bool, std::uint16_t, std::uint64_t>> written;
     if (!written.insert({name, x.sign, x.exponent, x.significand}).second)
         return;
-    std::printf("{\"%s\", %d, 0x%04X, 0x%016" PRIX64 ", %.1f},\n", name, x.sign ? 1 : 0, unsigned{x.exponent},
-                x.significand, distance);
+    const Extended y = CorrectlyRounded(f, x);
+    std::printf("{\"%s\", %d, 0x%04X, 0x%016" PRIX64 ", %.1f, %d, 0x%04X, 0x%016" PRIX64 "},\n", name,
+                x.sign ? 1 : 0, unsigned{x.exponent}, x.significand, distance, y.sign ? 1 : 0,
+                unsigned{y.exponent}, y.significand);
 }
 
 // log2 of the distance of f(x) from the nearest midpoint, in ulps of the
@@ -186,7 +200,7 @@ void Cross(const Crossing& c, int e)
             const Extended x = ArgumentAt(c, e, i);
             const double distance = MidpointDistance(c.f, x);
             if (distance < 0 && distance < std::log2(kKeptUlps))
-                Row(c.name, x, distance);
+                Row(c.name, c.f, x, distance);
         }
     }
     mpfr_clears(g, low, high, midpoint, static_cast<mpfr_ptr>(nullptr));
@@ -196,8 +210,9 @@ void Cross(const Crossing& c, int e)
 
 int main()
 {
-    std::printf("// Written by tests/console/xmath_hard_cases_gen.cpp; do not edit.\n");
-    std::printf("// function, argument, log2 of its value's distance from a midpoint in ulps\n");
+    std::printf("// Written by tools/xmath_hard_cases_gen.cpp; do not edit.\n");
+    std::printf("// function, argument, log2 of its value's distance from a midpoint in ulps,\n");
+    std::printf("// the correctly rounded result\n");
     std::printf("// clang-format off\n");
     for (const Family& family : kFamilies) {
         for (int e = family.lowest; e <= family.highest; ++e) {
@@ -208,7 +223,7 @@ int main()
                         continue;
                     const double distance = MidpointDistance(family.f, x);
                     if (distance < 0 && distance < std::log2(kKeptUlps))
-                        Row(family.name, x, distance);
+                        Row(family.name, family.f, x, distance);
                 }
             }
         }
@@ -217,6 +232,6 @@ int main()
         for (int e = crossing.lowest; e <= crossing.highest; ++e)
             Cross(crossing, e);
     for (const Known& known : kKnown)
-        Row(known.name, known.x, MidpointDistance(known.f, known.x));
+        Row(known.name, known.f, known.x, MidpointDistance(known.f, known.x));
     return 0;
 }

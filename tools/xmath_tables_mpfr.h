@@ -15,12 +15,29 @@
 
 enum class TableConstant { kTwoOverPi, kPiOverFour, kLn2 };
 
+// The first `count` words of the fraction of a value in [0, 1), cut after
+// the last; `value` is used up.
+inline std::vector<std::uint64_t> FractionWords(mpfr_ptr value, int count)
+{
+    mpfr_t word;
+    mpfr_init2(word, mpfr_get_prec(value));
+    std::vector<std::uint64_t> words;
+    for (int i = 0; i < count; ++i) {
+        mpfr_mul_2ui(value, value, 64, MPFR_RNDN);  // exact
+        mpfr_floor(word, value);
+        words.push_back(mpfr_get_uj(word, MPFR_RNDZ));
+        mpfr_sub(value, value, word, MPFR_RNDN);  // exact: only the fraction is left
+    }
+    mpfr_clear(word);
+    return words;
+}
+
 // The first `count` words of the constant's fraction, cut after the last.
 inline std::vector<std::uint64_t> ConstantWords(TableConstant which, int count)
 {
     const mpfr_prec_t precision = 64 * count + 128;
-    mpfr_t value, word;
-    mpfr_inits2(precision, value, word, static_cast<mpfr_ptr>(nullptr));
+    mpfr_t value;
+    mpfr_init2(value, precision);
     switch (which) {
     case TableConstant::kTwoOverPi:
         mpfr_const_pi(value, MPFR_RNDN);
@@ -34,14 +51,8 @@ inline std::vector<std::uint64_t> ConstantWords(TableConstant which, int count)
         mpfr_const_log2(value, MPFR_RNDN);
         break;
     }
-    std::vector<std::uint64_t> words;
-    for (int i = 0; i < count; ++i) {
-        mpfr_mul_2ui(value, value, 64, MPFR_RNDN);  // exact
-        mpfr_floor(word, value);
-        words.push_back(mpfr_get_uj(word, MPFR_RNDZ));
-        mpfr_sub(value, value, word, MPFR_RNDN);  // exact: only the fraction is left
-    }
-    mpfr_clears(value, word, static_cast<mpfr_ptr>(nullptr));
+    std::vector<std::uint64_t> words = FractionWords(value, count);
+    mpfr_clear(value);
     return words;
 }
 
@@ -140,6 +151,21 @@ inline std::vector<FixedEntry> FixedTableEntries(FixedTable which)
     }
     mpfr_clear(value);
     return entries;
+}
+
+// |ln(SlowLnInverse(j) 2^-15)|, its first kSlowLnWords words as a fraction,
+// cut: the slow path's table for ln.
+inline std::vector<std::uint64_t> SlowLnOfInverseWords(int j)
+{
+    mpfr_t value;
+    mpfr_init2(value, 64 * kSlowLnWords + 128);
+    mpfr_set_ui(value, static_cast<unsigned long>(SlowLnInverse(j)), MPFR_RNDN);
+    mpfr_div_2ui(value, value, 15, MPFR_RNDN);
+    mpfr_log(value, value, MPFR_RNDN);
+    mpfr_abs(value, value, MPFR_RNDN);
+    std::vector<std::uint64_t> words = FractionWords(value, kSlowLnWords);
+    mpfr_clear(value);
+    return words;
 }
 
 // The three words of a constant times 2^power, cut: ln 2 / 64 and pi/2 on

@@ -30,7 +30,7 @@ void WriteFixed(std::FILE* out, const char* name, const char* size, FixedTable w
 
 void WriteTables(std::FILE* out)
 {
-    std::fprintf(out, "// Written by tests/console/xmath_tables_gen.cpp; do not edit.\n");
+    std::fprintf(out, "// Written by tools/xmath_tables_gen.cpp; do not edit.\n");
     std::fprintf(out, "#include \"xmath_tables.h\"\n");
     // Four words a row, as written, not as the formatter would pack them.
     std::fprintf(out, "\n// clang-format off\n");
@@ -50,6 +50,14 @@ void WriteTables(std::FILE* out)
         inverses.push_back(LnInverseOf(j));
     WriteWords(out, "kLnInverse", "kLnPointCount", inverses);
     WriteFixed(out, "kLnOfInverse", "kLnPointCount", FixedTable::kLnOfInverse);
+    std::fprintf(out, "\nconst std::uint64_t kSlowLnOfInverse[kSlowLnPointCount][kSlowLnWords] = {");
+    for (int j = kSlowLnFirstPoint; j < kSlowLnFirstPoint + kSlowLnPointCount; ++j) {
+        const std::vector<std::uint64_t> words = SlowLnOfInverseWords(j);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            std::fprintf(out, "%s0x%016" PRIX64, i == 0 ? "\n    {" : i % 4 == 0 ? ",\n     " : ", ", words[i]);
+        std::fprintf(out, "},");
+    }
+    std::fprintf(out, "\n};\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "rounding_margin.h"
+#include "rounding_test.h"
 
 #include <cassert>
 
