@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 static termios gSaved;
+static termios gRaw;
 static int gFd = -1;
 
 bool EnterRawMode(int fd)
@@ -22,8 +23,18 @@ bool EnterRawMode(int fd)
     raw.c_cc[VTIME] = 0;
     if (tcsetattr(fd, TCSANOW, &raw) != 0)
         return false;
+    gRaw = raw;
     gFd = fd;
     return true;
+}
+
+bool ResumeRawMode(int fd)
+{
+    // A stop the relay did not see (SIGSTOP) leaves the setting saved, and
+    // the shell may have set the terminal as it wants it meanwhile.
+    if (gFd >= 0)
+        return tcsetattr(gFd, TCSANOW, &gRaw) == 0;
+    return EnterRawMode(fd);
 }
 
 void LeaveRawMode()

@@ -9,6 +9,10 @@
 // changed, when the descriptor is not a terminal.
 bool EnterRawMode(int fd);
 
+// After a stop: raw again, from the setting saved before it or, when the
+// setting was put back for the stop, from the terminal as it now is.
+bool ResumeRawMode(int fd);
+
 // Puts the saved setting back; does nothing when there is none.
 void LeaveRawMode();
 

@@ -286,4 +286,15 @@ void TakeEndOfInput(Front& front)
 void TakeLeave(Front& front)
 {
     Put(front, PieceKind::Screen, RestoreCursor(front.typed));
+    front.typed.overwriteShown = false;
+}
+
+void TakeLineEnd(Front& front)
+{
+    Put(front, PieceKind::Screen, LineEnd(front.typed));
+}
+
+void TakeBack(Front& front, std::size_t width)
+{
+    Put(front, PieceKind::Screen, DrawAgain(front.typed, width));
 }

@@ -85,3 +85,12 @@ void TakeEndOfInput(Front& front);
 
 // What the terminal needs before the front leaves it: its own cursor again.
 void TakeLeave(Front& front);
+
+// The cursor at the start of a line of its own, after the line being typed
+// or the output's unfinished row.
+void TakeLineEnd(Front& front);
+
+// The terminal is the front's again after another has used it (a stop),
+// `width` columns wide: the output's unfinished row and the line drawn again
+// from the start of the row the cursor is on.
+void TakeBack(Front& front, std::size_t width);

@@ -290,3 +290,27 @@ std::string RestoreCursor(const TerminalLine& t)
 {
     return t.overwriteShown ? kOwnCursor : "";
 }
+
+std::string LineEnd(TerminalLine& t)
+{
+    if (!t.shown.cells.empty())
+        return EndLine(t, "\r\n");
+    if (t.output.column == 0)
+        return {};
+    t.output.column = 0;
+    t.lead.clear();
+    return "\r\n";
+}
+
+std::string DrawAgain(TerminalLine& t, std::size_t width)
+{
+    Forget(t);
+    if (width >= 2)
+        t.width = width;
+    // Whatever another left after the cursor goes; the cursor's own shape
+    // is the terminal's until the line sets it.
+    std::string out = "\r\x1b[J" + t.lead;
+    t.output = ColumnAfter({}, t.lead, t.width);
+    t.overwriteShown = false;
+    return out + ShowLine(t);
+}

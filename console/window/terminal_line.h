@@ -30,10 +30,10 @@ struct TerminalLine {
     std::size_t lowest = 0;  // the lowest row of the line drawn so far, counted from its first
     bool windowed = false;   // the window shows rows `top` to `top` + height - 1 of the line
     std::size_t top = 0;
-    std::string lead;                 // the output since its last line feed: the line's first row before it
     bool leadLost = false;            // that output was too long to keep
     bool overwriteShown = false;      // the cursor is a block, as in overwrite mode
     std::vector<std::size_t> cellOf;  // of the line shown: each character's first cell, then the end
+    std::string lead;                 // the output since its last line feed: the line's first row before it
 };
 
 // Draws the line as it now stands.
@@ -56,3 +56,13 @@ std::string Resize(TerminalLine& t, std::size_t width);
 
 // What puts the terminal's cursor back as it was before the first line.
 std::string RestoreCursor(const TerminalLine& t);
+
+// The cursor at the start of a line of its own: after the line being typed,
+// shown whole, or after the output's unfinished row; nothing when it stands
+// there already.
+std::string LineEnd(TerminalLine& t);
+
+// The screen has been another's (the relay was stopped) and its cursor
+// stands at the start of a row: the output's unfinished row is written there
+// again, then the line, for rows `width` cells wide.
+std::string DrawAgain(TerminalLine& t, std::size_t width);

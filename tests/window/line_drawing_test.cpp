@@ -493,3 +493,51 @@ TEST(TerminalLine, ALineTallerThanTheWindowKeepsTheCursorsRowInView)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalLine, ALineEndLeavesTheCursorAtTheStartOfALineOfItsOwn)
+{
+    // After the line being typed, shown whole wherever its cursor stood.
+    ScreenModel typed(20, 10);
+    TerminalLine t = Typed(typed, "X = ", "abcdefghijklmnopqrstu");
+    t.line = Press(std::move(t.line), {KeyName::Home}).line;
+    typed.Write(ShowLine(t));
+    typed.Write(LineEnd(t));
+    EXPECT_EQ(typed.Rows()[1], "qrstu");
+    EXPECT_EQ(typed.y, 2u);
+    EXPECT_EQ(typed.x, 0u);
+    EXPECT_EQ(LineEnd(t), "");
+
+    // After output that stopped within its row; nothing after a whole row.
+    TerminalLine output;
+    EXPECT_EQ(ShowOutput(output, "Введите X = "), "Введите X = ");
+    EXPECT_EQ(LineEnd(output), "\r\n");
+    EXPECT_EQ(ShowOutput(output, "done\r\n"), "done\r\n");
+    EXPECT_EQ(LineEnd(output), "");
+}
+
+TEST(TerminalLine, AfterAnotherUsedTheScreenItsLastRowAndTheLineAreDrawnAgain)
+{
+    ScreenModel screen(20, 10);
+    TerminalLine t = Typed(screen, "Введите X = ", "12");
+    t.line = Press(std::move(t.line), {KeyName::Left}).line;
+    t.line = Press(std::move(t.line), {KeyName::Insert}).line;
+    screen.Write(ShowLine(t));
+    // A shell's lines about the stop and the continue, on a window made
+    // narrower meanwhile, which a terminal that does not rewrap cuts.
+    screen.Write("\r\n[1]+ Stopped\r\n$ fg\r\nrelay\r\n");
+    ScreenModel narrow = Narrowed(screen, 10);
+    const std::string again = DrawAgain(t, 10);
+    narrow.Write(again);
+    const std::vector<std::string> rows = narrow.Rows();
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.begin() + 7),
+              (std::vector<std::string>{"relay", "Введите X", "= 12", ""}));
+    EXPECT_EQ(narrow.y, 5u);
+    EXPECT_EQ(narrow.x, 3u);
+    // The block cursor of overwriting again, as the terminal's own shape
+    // was given back for the stop.
+    EXPECT_NE(again.find("\x1b[2 q"), std::string::npos) << again;
+}
+
+}  // namespace
