@@ -48,9 +48,13 @@ struct Relay {
     bool outputLost = false;  // standard output failed or was given up; output is dropped
     std::string failure;      // how the relay's own input or output failed, said at its end
     bool ended = false;       // the program has been waited for
-    // The terminal the line is drawn on: standard output, or the terminal
-    // itself when standard output goes elsewhere and gets the output alone.
-    int screen = STDOUT_FILENO;
+    // The terminal the line is drawn on, when standard output goes
+    // elsewhere and gets the output alone; and the relay's standard error
+    // for the program's, when that is apart. Neither blocks the loop; one
+    // that fails loses its text, as the program's output stays whole.
+    bool screenApart = false;
+    Outlet screen;
+    Outlet errors;
     bool outputAfterCr = false;   // of the output written apart from the screen
     bool errorAfterCr = false;    // of the program's standard error kept apart
     bool errorsOnScreen = false;  // its standard error goes to the screen, above the line
@@ -137,29 +141,37 @@ static void DropOutput(Relay& r)
     r.programOpen = false;
 }
 
-// Text for a terminal that is not the relay's standard output; one that
-// fails loses the text, as the program's output stays whole.
-static void WriteAll(int fd, std::string_view text)
+static void Queue(Outlet& outlet, std::string_view text)
 {
-    while (!text.empty()) {
-        ssize_t n = write(fd, text.data(), text.size());
-        if (n > 0) {
-            text.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd out = {fd, POLLOUT, 0};
-            poll(&out, 1, -1);
-        } else if (n == 0 || errno != EINTR) {
-            return;
-        }
+    if (outlet.failure == 0 && outlet.fd >= 0) {
+        outlet.queued += text;
+        Flush(outlet);
+    }
+}
+
+// Text queued that the descriptor may yet take.
+static bool Waiting(const Outlet& outlet)
+{
+    return outlet.failure == 0 && outlet.fd >= 0 && !outlet.queued.empty();
+}
+
+// What is left of it, written while the descriptor takes it.
+static void Finish(Outlet& outlet)
+{
+    while (Waiting(outlet)) {
+        pollfd out = {outlet.fd, POLLOUT, 0};
+        if (poll(&out, 1, kQuietMs) <= 0)
+            break;
+        Flush(outlet);
     }
 }
 
 static void WriteScreen(Relay& r, std::string_view text)
 {
-    if (r.screen == STDOUT_FILENO)
-        WriteUser(r, text);
+    if (r.screenApart)
+        Queue(r.screen, text);
     else
-        WriteAll(r.screen, text);
+        WriteUser(r, text);
 }
 
 // What the front gave, in order: the screen's text to the user, the
@@ -204,6 +216,7 @@ static void Stop(Relay& r)
     }
     LeaveRawMode();
     GiveBack(r.out);
+    GiveBack(r.errors);
     SignalProgram(r, SIGSTOP);
     StopHere();
 }
@@ -224,6 +237,7 @@ static void StopAndContinue(Relay& r)
 static void Continue(Relay& r)
 {
     TakeAgain(r.out);
+    TakeAgain(r.errors);
     if (r.front.editing)
         ResumeRawMode(STDIN_FILENO);
     winsize size;
@@ -320,7 +334,7 @@ static void ReadProgram(Relay& r)
 {
     char buffer[kChunk];
     ssize_t n = read(r.program.master, buffer, sizeof buffer);
-    if (n > 0 && r.screen != STDOUT_FILENO) {
+    if (n > 0 && r.screenApart) {
         // Standard output is not the terminal: it gets the output alone.
         ScreenText text = ToScreen(std::string_view(buffer, static_cast<std::size_t>(n)), r.outputAfterCr);
         r.outputAfterCr = text.afterCr;
@@ -346,7 +360,7 @@ static void ReadErrors(Relay& r)
     } else if (n > 0) {
         ScreenText text = ToScreen(std::string_view(buffer, static_cast<std::size_t>(n)), r.errorAfterCr);
         r.errorAfterCr = text.afterCr;
-        WriteAll(STDERR_FILENO, text.utf8);
+        Queue(r.errors, text.utf8);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         close(r.program.errors);
         r.program.errors = -1;
@@ -397,7 +411,7 @@ static bool RelayOnce(Relay& r)
     const bool shown = r.outputLost || r.out.queued.empty();
     if (r.ended && !r.programOpen && shown && r.program.errors < 0)
         return false;
-    pollfd fds[4];
+    pollfd fds[7];
     nfds_t count = 0;
     fds[count++] = {SignalWakeFd(), POLLIN, 0};
     pollfd* program = nullptr;
@@ -410,10 +424,17 @@ static bool RelayOnce(Relay& r)
         program = &fds[count++];
         *program = {r.program.master, programEvents, 0};
     }
-    if (r.program.errors >= 0) {
+    // The program's standard error waits while the relay's does not take it.
+    if (r.program.errors >= 0 && r.errors.queued.size() < kMaxShown) {
         errors = &fds[count++];
         *errors = {r.program.errors, POLLIN, 0};
     }
+    pollfd* screen = Waiting(r.screen) ? &fds[count++] : nullptr;
+    if (screen != nullptr)
+        *screen = {r.screen.fd, POLLOUT, 0};
+    pollfd* errorsOut = Waiting(r.errors) ? &fds[count++] : nullptr;
+    if (errorsOut != nullptr)
+        *errorsOut = {r.errors.fd, POLLOUT, 0};
     if (r.userOpen && !r.ended && r.waiting.size() < kMaxWaiting) {
         user = &fds[count++];
         *user = {STDIN_FILENO, POLLIN, 0};
@@ -438,6 +459,10 @@ static bool RelayOnce(Relay& r)
         FlushUser(r);
     if (program != nullptr && (program->events & POLLIN) && (program->revents & (POLLIN | POLLHUP | POLLERR)))
         ReadProgram(r);
+    if (screen != nullptr && screen->revents != 0)
+        Flush(r.screen);
+    if (errorsOut != nullptr && errorsOut->revents != 0)
+        Flush(r.errors);
     if (errors != nullptr && (errors->revents & (POLLIN | POLLHUP | POLLERR)))
         ReadErrors(r);
     if (program != nullptr && (program->events & POLLOUT) &&
@@ -528,19 +553,23 @@ static bool SameTerminal(int a, int b)
 static bool KeepStreamsApart(Relay& r, bool editing)
 {
     if (editing && !isatty(STDOUT_FILENO)) {
-        int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (tty >= 0 && tty <= STDERR_FILENO) {
             int moved = fcntl(tty, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
             close(tty);
             tty = moved;
         }
-        if (tty >= 0)
-            r.screen = tty;
+        if (tty >= 0) {
+            r.screenApart = true;
+            r.screen.fd = tty;
+        }
     }
     struct stat error;
     if (fstat(STDERR_FILENO, &error) != 0 || SameFile(STDOUT_FILENO, STDERR_FILENO))
         return false;
     r.errorsOnScreen = editing && SameTerminal(STDERR_FILENO, STDIN_FILENO);
+    if (!r.errorsOnScreen)
+        r.errors = OpenOutlet(STDERR_FILENO);
     return true;
 }
 
@@ -667,8 +696,11 @@ int main(int argc, char* argv[])
     TakeLeave(r.front);
     Deliver(r);
     FinishOutput(r);
+    Finish(r.screen);
+    Finish(r.errors);
     LeaveRawMode();
     GiveBack(r.out);
+    GiveBack(r.errors);
     std::fputs(r.failure.c_str(), stderr);
     if (r.failure.empty() && EndingSignal(r) != 0)
         EndBySignal(EndingSignal(r));

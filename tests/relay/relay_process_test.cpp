@@ -167,6 +167,17 @@ TEST(RelayEnd, ASignalEndsTheRelayWhateverItsOutputDoes)
     }
 }
 
+TEST(RelayEnd, ASignalEndsTheRelayWhateverItsStandardErrorApartDoes)
+{
+    // The program's standard error goes to the relay's, a pipe never read,
+    // its standard output elsewhere.
+    UnreadRelay relay({"/bin/sh", "-c", "exec \"$0\" /bin/sh -c 'exec yes >&2' 2>&1 >/dev/null", kRelay});
+    ASSERT_GT(relay.pid, 0);
+    std::this_thread::sleep_for(kSoon);
+    kill(relay.pid, SIGTERM);
+    EXPECT_EQ(relay.Ended(std::chrono::seconds(10)), BySignal(SIGTERM));
+}
+
 TEST(RelayEnd, ASocketThatIsNotReadGetsItsFlagsBackAtTheEnd)
 {
     // A socket cannot be opened again as a description of the relay's own:
