@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console_output.h"
 #include "front.h"
 #include "program_pty.h"
 #include "signals.h"
@@ -47,6 +48,16 @@ struct Relay {
     bool outputLost = false;  // standard output failed or was given up; output is dropped
     std::string failure;      // how the relay's own input or output failed, said at its end
     bool ended = false;       // the program has been waited for
+    // The terminal the line is drawn on, when standard output goes
+    // elsewhere and gets the output alone; and the relay's standard error
+    // for the program's, when that is apart. Neither blocks the loop; one
+    // that fails loses its text, as the program's output stays whole.
+    bool screenApart = false;
+    Outlet screen;
+    Outlet errors;
+    bool outputAfterCr = false;   // of the output written apart from the screen
+    bool errorAfterCr = false;    // of the program's standard error kept apart
+    bool errorsOnScreen = false;  // its standard error goes to the screen, above the line
     int status = 0;
     std::string waiting;  // code page 866 not yet taken by the pty
     int endSignal = 0;
@@ -130,6 +141,39 @@ static void DropOutput(Relay& r)
     r.programOpen = false;
 }
 
+static void Queue(Outlet& outlet, std::string_view text)
+{
+    if (outlet.failure == 0 && outlet.fd >= 0) {
+        outlet.queued += text;
+        Flush(outlet);
+    }
+}
+
+// Text queued that the descriptor may yet take.
+static bool Waiting(const Outlet& outlet)
+{
+    return outlet.failure == 0 && outlet.fd >= 0 && !outlet.queued.empty();
+}
+
+// What is left of it, written while the descriptor takes it.
+static void Finish(Outlet& outlet)
+{
+    while (Waiting(outlet)) {
+        pollfd out = {outlet.fd, POLLOUT, 0};
+        if (poll(&out, 1, kQuietMs) <= 0)
+            break;
+        Flush(outlet);
+    }
+}
+
+static void WriteScreen(Relay& r, std::string_view text)
+{
+    if (r.screenApart)
+        Queue(r.screen, text);
+    else
+        WriteUser(r, text);
+}
+
 // What the front gave, in order: the screen's text to the user, the
 // program's bytes to its terminal, which itself acts on the interrupt and
 // end-of-file characters among them.
@@ -139,7 +183,7 @@ static void Deliver(Relay& r)
         Piece piece = std::move(r.front.pieces.front());
         r.front.pieces.pop_front();
         if (piece.kind == PieceKind::Screen) {
-            WriteUser(r, piece.bytes);
+            WriteScreen(r, piece.bytes);
         } else if (piece.kind == PieceKind::Program) {
             r.waiting += piece.bytes;
         } else if (piece.kind == PieceKind::Interrupt && !piece.bytes.empty()) {
@@ -156,6 +200,7 @@ static void Resized(Relay& r)
         return;
     ioctl(r.program.master, TIOCSWINSZ, &size);
     if (r.front.editing && size.ws_col > 0) {
+        r.front.typed.height = size.ws_row;
         TakeWidth(r.front, size.ws_col);
         Deliver(r);
     }
@@ -171,6 +216,7 @@ static void Stop(Relay& r)
     }
     LeaveRawMode();
     GiveBack(r.out);
+    GiveBack(r.errors);
     SignalProgram(r, SIGSTOP);
     StopHere();
 }
@@ -191,6 +237,7 @@ static void StopAndContinue(Relay& r)
 static void Continue(Relay& r)
 {
     TakeAgain(r.out);
+    TakeAgain(r.errors);
     if (r.front.editing)
         ResumeRawMode(STDIN_FILENO);
     winsize size;
@@ -287,12 +334,36 @@ static void ReadProgram(Relay& r)
 {
     char buffer[kChunk];
     ssize_t n = read(r.program.master, buffer, sizeof buffer);
-    if (n > 0) {
+    if (n > 0 && r.screenApart) {
+        // Standard output is not the terminal: it gets the output alone.
+        ScreenText text = ToScreen(std::string_view(buffer, static_cast<std::size_t>(n)), r.outputAfterCr);
+        r.outputAfterCr = text.afterCr;
+        WriteUser(r, text.utf8);
+    } else if (n > 0) {
         r.keyShownLast = false;
         TakeOutput(r.front, std::string_view(buffer, static_cast<std::size_t>(n)), 1);
         Deliver(r);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         r.programOpen = false;  // EIO: the last slave descriptor is closed
+    }
+}
+
+// The program's standard error, when the relay's own is not where its
+// standard output goes: recoded to the relay's standard error.
+static void ReadErrors(Relay& r)
+{
+    char buffer[kChunk];
+    ssize_t n = read(r.program.errors, buffer, sizeof buffer);
+    if (n > 0 && r.errorsOnScreen) {
+        TakeOutput(r.front, std::string_view(buffer, static_cast<std::size_t>(n)), 1);
+        Deliver(r);
+    } else if (n > 0) {
+        ScreenText text = ToScreen(std::string_view(buffer, static_cast<std::size_t>(n)), r.errorAfterCr);
+        r.errorAfterCr = text.afterCr;
+        Queue(r.errors, text.utf8);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        close(r.program.errors);
+        r.program.errors = -1;
     }
 }
 
@@ -338,13 +409,14 @@ static bool RelayOnce(Relay& r)
 {
     HandleSignals(r);
     const bool shown = r.outputLost || r.out.queued.empty();
-    if (r.ended && !r.programOpen && shown)
+    if (r.ended && !r.programOpen && shown && r.program.errors < 0)
         return false;
-    pollfd fds[4];
+    pollfd fds[7];
     nfds_t count = 0;
     fds[count++] = {SignalWakeFd(), POLLIN, 0};
     pollfd* program = nullptr;
     pollfd* user = nullptr;
+    pollfd* errors = nullptr;
     pollfd* output = nullptr;
     const short programEvents = static_cast<short>((r.out.queued.size() < kMaxShown ? POLLIN : 0) |
                                                    (!r.waiting.empty() && !r.ended ? POLLOUT : 0));
@@ -352,6 +424,17 @@ static bool RelayOnce(Relay& r)
         program = &fds[count++];
         *program = {r.program.master, programEvents, 0};
     }
+    // The program's standard error waits while the relay's does not take it.
+    if (r.program.errors >= 0 && r.errors.queued.size() < kMaxShown) {
+        errors = &fds[count++];
+        *errors = {r.program.errors, POLLIN, 0};
+    }
+    pollfd* screen = Waiting(r.screen) ? &fds[count++] : nullptr;
+    if (screen != nullptr)
+        *screen = {r.screen.fd, POLLOUT, 0};
+    pollfd* errorsOut = Waiting(r.errors) ? &fds[count++] : nullptr;
+    if (errorsOut != nullptr)
+        *errorsOut = {r.errors.fd, POLLOUT, 0};
     if (r.userOpen && !r.ended && r.waiting.size() < kMaxWaiting) {
         user = &fds[count++];
         *user = {STDIN_FILENO, POLLIN, 0};
@@ -376,6 +459,12 @@ static bool RelayOnce(Relay& r)
         FlushUser(r);
     if (program != nullptr && (program->events & POLLIN) && (program->revents & (POLLIN | POLLHUP | POLLERR)))
         ReadProgram(r);
+    if (screen != nullptr && screen->revents != 0)
+        Flush(r.screen);
+    if (errorsOut != nullptr && errorsOut->revents != 0)
+        Flush(r.errors);
+    if (errors != nullptr && (errors->revents & (POLLIN | POLLHUP | POLLERR)))
+        ReadErrors(r);
     if (program != nullptr && (program->events & POLLOUT) &&
         (program->revents & (POLLOUT | POLLHUP | POLLERR)) && r.programOpen)
         WriteProgram(r);
@@ -438,6 +527,50 @@ static void FinishOutput(Relay& r)
             break;
         FlushUser(r);
     }
+}
+
+static bool SameFile(int a, int b)
+{
+    struct stat x;
+    struct stat y;
+    return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+static bool SameTerminal(int a, int b)
+{
+    struct stat x;
+    struct stat y;
+    return isatty(a) && isatty(b) && fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_rdev == y.st_rdev;
+}
+
+// The standard streams kept apart as a program run by itself keeps them. A
+// line typed while standard output goes elsewhere (a file, a pipe) is drawn
+// on the terminal, and the output goes to standard output alone. The
+// program's standard error shares its terminal with its output while both
+// go to one place, in the order written; else it goes to the relay's
+// standard error, above the line when that is the terminal typed on. True
+// when it is to go apart.
+static bool KeepStreamsApart(Relay& r, bool editing)
+{
+    if (editing && !isatty(STDOUT_FILENO)) {
+        int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (tty >= 0 && tty <= STDERR_FILENO) {
+            int moved = fcntl(tty, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+            close(tty);
+            tty = moved;
+        }
+        if (tty >= 0) {
+            r.screenApart = true;
+            r.screen.fd = tty;
+        }
+    }
+    struct stat error;
+    if (fstat(STDERR_FILENO, &error) != 0 || SameFile(STDOUT_FILENO, STDERR_FILENO))
+        return false;
+    r.errorsOnScreen = editing && SameTerminal(STDERR_FILENO, STDIN_FILENO);
+    if (!r.errorsOnScreen)
+        r.errors = OpenOutlet(STDERR_FILENO);
+    return true;
 }
 
 static const char kUsage[] = "usage: cp866tty [--] PROGRAM [ARGUMENT...]\n";
@@ -531,7 +664,10 @@ int main(int argc, char* argv[])
     bool sized = UserWindowSize(size);
     r.front = MakeFront(sized ? size.ws_col : 0, false, true);
     r.front.editing = editing;
-    switch (StartOnPty(argv + first, SavedTerminal(), sized ? &size : nullptr, r.program)) {
+    r.front.typed.rewraps = TerminalRewrapsRows();
+    r.front.typed.height = sized ? size.ws_row : 0;
+    const bool errorApart = KeepStreamsApart(r, editing);
+    switch (StartOnPty(argv + first, SavedTerminal(), sized ? &size : nullptr, errorApart, r.program)) {
     case Start::Running:
         break;
     case Start::NotStarted: {
@@ -547,6 +683,8 @@ int main(int argc, char* argv[])
     }
     }
     fcntl(r.program.master, F_SETFL, fcntl(r.program.master, F_GETFL) | O_NONBLOCK);
+    if (r.program.errors >= 0)
+        fcntl(r.program.errors, F_SETFL, fcntl(r.program.errors, F_GETFL) | O_NONBLOCK);
     int code = 125;
     try {
         code = Run(r);
@@ -558,8 +696,11 @@ int main(int argc, char* argv[])
     TakeLeave(r.front);
     Deliver(r);
     FinishOutput(r);
+    Finish(r.screen);
+    Finish(r.errors);
     LeaveRawMode();
     GiveBack(r.out);
+    GiveBack(r.errors);
     std::fputs(r.failure.c_str(), stderr);
     if (r.failure.empty() && EndingSignal(r) != 0)
         EndBySignal(EndingSignal(r));

@@ -1,5 +1,7 @@
 #include "terminal.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <unistd.h>
 
@@ -55,4 +57,15 @@ bool UserWindowSize(winsize& size)
             return true;
     }
     return false;
+}
+
+bool TerminalRewrapsRows()
+{
+    // A multiplexer is the terminal its programs see, whatever shows it.
+    if (std::getenv("TMUX") != nullptr)
+        return true;
+    if (std::getenv("XTERM_VERSION") != nullptr)
+        return false;
+    const char* term = std::getenv("TERM");
+    return term == nullptr || std::strcmp(term, "linux") != 0;
 }

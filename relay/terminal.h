@@ -21,3 +21,8 @@ const termios* SavedTerminal();
 
 // The size of the user's window, from standard input or standard output.
 bool UserWindowSize(winsize& size);
+
+// Whether the user's terminal rewraps the rows of a wrapped line at a new
+// width (tmux, VTE and most others) or keeps them, cut (xterm, the Linux
+// console), as far as the environment it gives its programs tells.
+bool TerminalRewrapsRows();

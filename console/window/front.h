@@ -46,11 +46,12 @@ struct Front {
     ProgramSetting setting;
     TerminalLine typed;
     KeyReader reader;
-    std::string carried;      // the start of a UTF-8 character cut off by the last read
-    std::deque<Key> held;     // with holdUntilRead: the keys not yet read
-    bool reading = false;     // with holdUntilRead: the program waits in a read
-    bool afterCr = false;     // of the output
-    bool atLineStart = true;  // of the program's input
+    std::string carried;        // the start of a UTF-8 character cut off by the last read
+    std::deque<Key> held;       // with holdUntilRead: the keys not yet read
+    bool reading = false;       // with holdUntilRead: the program waits in a read
+    bool afterCr = false;       // of the output
+    bool atLineStart = true;    // of the program's input
+    std::size_t lineBytes = 0;  // on the program's terminal, since its last line end or piece
     std::deque<Piece> pieces;
 };
 
