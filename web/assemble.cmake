@@ -46,14 +46,20 @@ if(failed)
   message(FATAL_ERROR "bundling ${WORKER} failed")
 endif()
 
+# A script of the page's build (SOURCE_DIR/script) run by NODE on DEST,
+# when NODE is given; `what` names it when it fails.
+function(node_step script what)
+  if(NODE)
+    execute_process(COMMAND ${NODE} ${SOURCE_DIR}/${script} ${DEST} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "${what} in ${DEST} failed")
+    endif()
+  endif()
+endfunction()
+
 # The app's icons, drawn: a phone puts the page on its home screen with
 # them (manifest.webmanifest names them).
-if(NODE)
-  execute_process(COMMAND ${NODE} ${SOURCE_DIR}/icons.mjs ${DEST} RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "drawing the icons in ${DEST} failed")
-  endif()
-endif()
+node_step(icons.mjs "drawing the icons")
 
 # A module copied to `to`, stripped when STRIP is given.
 function(lay_out_module from to)
@@ -113,9 +119,4 @@ string(REPLACE "(version of the build)" ${version} sw "${sw}")
 string(REPLACE "/* files of the build */" "${files}\n" sw "${sw}")
 file(WRITE ${DEST}/sw.js "${sw}")
 
-if(NODE)
-  execute_process(COMMAND ${NODE} ${SOURCE_DIR}/compress.mjs ${DEST} RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "compressing the page in ${DEST} failed")
-  endif()
-endif()
+node_step(compress.mjs "compressing the page")
