@@ -52,12 +52,15 @@ export root stand_in wasm_dir jobs
 unshare --mount --propagation private bash -euo pipefail -c '
   bind() { mkdir -p "$root$1" && mount --bind "$1" "$root$1"; }
   bind "$PWD"
+  # The test of the file server reads its memory use there.
+  bind /proc
   case $wasm_dir in "$PWD"/*) ;; *) bind "$wasm_dir" ;; esac
   export PATH="$stand_in:$PATH"
   echo "node $(node --version), from the Debian 12 root"
   started=$(date +%s)
   ctest --test-dir "$wasm_dir" --output-on-failure -j"$jobs" -LE web
   node web/test/units.test.mjs
+  node web/test/serve.test.mjs
   LABS_FRONT_WASM="$wasm_dir/web-build/front.wasm" node web/test/front.test.mjs
   echo "the WebAssembly suite under Node 18 took $(( $(date +%s) - started )) s"
 '
