@@ -265,3 +265,45 @@ test('installable: a manifest with a Russian short name, icons, start_url and di
     await page.close();
   }
 });
+
+// The names of a WebAssembly module's custom sections.
+function customSections(bytes) {
+  const names = [];
+  let at = 8;
+  const leb = () => {
+    let value = 0;
+    for (let shift = 0; ; shift += 7) {
+      const byte = bytes[at++];
+      value += (byte & 0x7f) * 2 ** shift;
+      if (!(byte & 0x80)) return value;
+    }
+  };
+  while (at < bytes.length) {
+    const id = bytes[at++];
+    const size = leb();
+    const end = at + size;
+    if (id === 0) {
+      const length = leb();
+      names.push(bytes.subarray(at, at + length).toString());
+    }
+    at = end;
+  }
+  return names;
+}
+
+test('the layout: no debugging or name section in any module, each file with its brotli and gzip twins', () => {
+  const files = fs.readdirSync(root, { recursive: true }).filter((f) => fs.statSync(path.join(root, f)).isFile());
+  const modules = files.filter((f) => f.endsWith('.wasm'));
+  assert.equal(modules.length, 6, modules.join(' '));
+  for (const f of modules) {
+    assert.deepEqual(customSections(fs.readFileSync(path.join(root, f))).filter((n) => n !== 'target_features'), [], f);
+  }
+  for (const f of files.filter((f) => !/\.(br|gz)$/.test(f))) {
+    const size = fs.statSync(path.join(root, f)).size;
+    for (const twin of ['.br', '.gz']) {
+      const twinFile = path.join(root, f + twin);
+      // A twin is left out only where it would be no smaller.
+      if (!fs.existsSync(twinFile)) assert.ok(size < 100, `${f} has no ${twin}`);
+    }
+  }
+});
