@@ -108,7 +108,7 @@ inline std::vector<FixedEntry> FixedTableEntries(FixedTable which)
     case FixedTable::kExpPowers:
         for (int j = 0; j < kExpPowerCount; ++j) {
             mpfr_set_si(value, j, MPFR_RNDN);
-            mpfr_div_2ui(value, value, 6, MPFR_RNDN);
+            mpfr_div_2ui(value, value, kExpTableBits, MPFR_RNDN);
             mpfr_exp2(value, value, MPFR_RNDN);
             add();
         }
@@ -168,7 +168,7 @@ inline std::vector<std::uint64_t> SlowLnOfInverseWords(int j)
     return words;
 }
 
-// The three words of a constant times 2^power, cut: ln 2 / 64 and pi/2 on
+// The three words of a constant times 2^power, cut: ln 2 / N and pi/2 on
 // the grid of 2^-188.
 inline std::vector<std::uint64_t> CutWords(TableConstant which, int power)
 {
@@ -186,14 +186,14 @@ inline std::vector<std::uint64_t> CutWords(TableConstant which, int power)
     return words;
 }
 
-// 64 / ln 2 times 2^57, cut.
-inline std::uint64_t SixtyFourOverLn2Word()
+// N / ln 2 times 2^(63 - kExpTableBits), N = kExpPowerCount, cut.
+inline std::uint64_t ExpPowersOverLn2Word()
 {
     mpfr_t value;
     mpfr_init2(value, 400);
     mpfr_const_log2(value, MPFR_RNDN);
-    mpfr_ui_div(value, 64, value, MPFR_RNDN);
-    mpfr_mul_2ui(value, value, 57, MPFR_RNDN);
+    mpfr_ui_div(value, kExpPowerCount, value, MPFR_RNDN);
+    mpfr_mul_2ui(value, value, 63 - kExpTableBits, MPFR_RNDN);
     std::uint64_t word = LowWordsOfFloor(value, 1)[0];
     mpfr_clear(value);
     return word;

@@ -36,16 +36,19 @@ constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484;
 // first, of the two's-complement integer nearest to its value times 2^124,
 // so off by at most 2^-125.
 //
-// 2^(j/64) for j = 0 .. 63: the powers of exp's reduction by ln 2 / 64.
-constexpr int kExpPowerCount = 64;
+// 2^(j/N) for j = 0 .. N - 1, N = 2^kExpTableBits: the powers of exp's
+// reduction by ln 2 / N.
+constexpr int kExpTableBits = 10;
+constexpr int kExpPowerCount = 1 << kExpTableBits;
 extern const std::uint64_t kExpPowers[kExpPowerCount][2];
-// ln 2 / 64 and pi/2 times 2^188, and 64 / ln 2 times 2^57, cut.
-extern const std::uint64_t kLn2Over64[3];
+// ln 2 / N and pi/2 times 2^188, and N / ln 2 times 2^(63 - kExpTableBits),
+// cut.
+extern const std::uint64_t kLn2OverExpPowers[3];
 extern const std::uint64_t kHalfPiCut[3];
-extern const std::uint64_t kSixtyFourOverLn2;
-// The coefficients of the series: 1/n! for n = 2 .. 10; (-1)^n/(2n+1)! and
+extern const std::uint64_t kExpPowersOverLn2;
+// The coefficients of the series: 1/n! for n = 2 .. 8; (-1)^n/(2n+1)! and
 // (-1)^n/(2n)! for n = 1 ..; (-1)^(n+1)/n for n = 2 .. 14.
-constexpr int kExpSeriesCount = 9;
+constexpr int kExpSeriesCount = 7;
 constexpr int kSinSeriesCount = 13;
 constexpr int kCosSeriesCount = 14;
 constexpr int kLnSeriesCount = 13;

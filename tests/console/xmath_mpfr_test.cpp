@@ -395,7 +395,7 @@ Extended NearestTo(mpfr_srcptr a, long k, int j, int b_sign)
 // off a multiple of pi/2 (x = k pi/2 +- 2^-j, over the short reduction's
 // range and past it) and at the seams of the quadrants (x = (2k+1) pi/4,
 // the ends of the series); exp at the seams of its table (x = (n + 1/2)
-// ln 2/64, the ends of its series, with each n & 63); ln at the seams of
+// ln 2/N, the ends of its series, with each n & (N - 1)); ln at the seams of
 // its points ((j + 1/2)/128 2^k and sqrt 2 2^k), beside 1 and at the ends
 // of its range.
 TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
@@ -406,13 +406,13 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
         const char* family;
         std::vector<Extended> xs;
     };
-    mpfr_t half_pi, quarter_pi, ln2_128, point;
-    mpfr_inits2(400, half_pi, quarter_pi, ln2_128, point, static_cast<mpfr_ptr>(nullptr));
+    mpfr_t half_pi, quarter_pi, half_step, point;
+    mpfr_inits2(400, half_pi, quarter_pi, half_step, point, static_cast<mpfr_ptr>(nullptr));
     mpfr_const_pi(half_pi, MPFR_RNDN);
     mpfr_div_2ui(half_pi, half_pi, 1, MPFR_RNDN);
     mpfr_div_2ui(quarter_pi, half_pi, 1, MPFR_RNDN);
-    mpfr_const_log2(ln2_128, MPFR_RNDN);
-    mpfr_div_2ui(ln2_128, ln2_128, 7, MPFR_RNDN);
+    mpfr_const_log2(half_step, MPFR_RNDN);
+    mpfr_div_2ui(half_step, half_step, kExpTableBits + 1, MPFR_RNDN);
     std::vector<Extended> near_multiples, quadrant_seams, exp_seams, ln_seams;
     // k up to past 2^20 2/pi, where the short reduction ends.
     for (long k : {1L, 2L, 3L, 4L, 5L, 7L, 10L, 31L, 100L, 355L, 1000L, 12345L, 99999L, 314159L, 667544L,
@@ -424,11 +424,11 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
             for (int sign : {-1, 1})
                 quadrant_seams.push_back(NearestTo(quarter_pi, 2 * k + 1, j, sign));
     }
-    // n and n + 1 meet at (n + 1/2) ln 2/64: n from -2^20 to 2^20, which
-    // takes every j = n & 63.
-    for (long n = -1048576; n <= 1048576; n += 4099)
+    // n and n + 1 meet at (n + 1/2) ln 2/N: n from -2^24 to 2^24, x over
+    // the whole range of exp, with j = n & (N - 1) over every value.
+    for (long n = -16777216; n <= 16777216; n += 16411)
         for (int sign : {-1, 1})
-            exp_seams.push_back(NearestTo(ln2_128, 2 * n + 1, 70, sign));
+            exp_seams.push_back(NearestTo(half_step, 2 * n + 1, 70, sign));
     // The points j/128 and (j + 1)/128 meet at (2j + 1)/256; the values
     // beside the seams are one ulp off.
     const auto beside = [](std::vector<Extended>& xs, Extended x) {
@@ -455,13 +455,13 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
     }
     ln_seams.push_back(Extended::Bits(false, 0x7FFE, ~std::uint64_t{0}));
     ln_seams.push_back(Extended::Bits(false, 0, 1));
-    mpfr_clears(half_pi, quarter_pi, ln2_128, point, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clears(half_pi, quarter_pi, half_step, point, static_cast<mpfr_ptr>(nullptr));
     const Row rows[] = {
         {&kSin, SinValue, "k pi/2 +- 2^-j", near_multiples},
         {&kCos, CosValue, "k pi/2 +- 2^-j", near_multiples},
         {&kSin, SinValue, "(2k+1) pi/4", quadrant_seams},
         {&kCos, CosValue, "(2k+1) pi/4", quadrant_seams},
-        {&kExp, ExpValue, "(n + 1/2) ln 2/64", exp_seams},
+        {&kExp, ExpValue, "(n + 1/2) ln 2/N", exp_seams},
         {&kLn, LnValue, "the seams of the points", ln_seams},
     };
     for (const Row& row : rows) {
@@ -524,12 +524,12 @@ TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)
         double bound;                        // log2 of the absolute error allowed
     };
     const Series series[] = {
-        {"exp", ExpSeries, 9,
+        {"exp", ExpSeries, 7,
          [](mpfr_ptr c, int i) {  // 1/(i + 2)!
              mpfr_fac_ui(c, static_cast<unsigned long>(i + 2), MPFR_RNDN);
              mpfr_ui_div(c, 1, c, MPFR_RNDN);
          },
-         -0.00542, 0.00542, -109},  // 3 (2^-124 + 2^-125) + 11 2^-75 |r|^5
+         -0.000339, 0.000339, -100},  // 3 (2^-124 + 2^-125) + 11 2^-69 |r|^3
         {"ln", LnSeries, 13,
          [](mpfr_ptr c, int i) {  // (-1)^(n+1)/n, n = i + 2
              mpfr_set_si(c, i % 2 == 0 ? -1 : 1, MPFR_RNDN);
@@ -921,10 +921,11 @@ TEST(XmathMpfr, TablesHoldTheBitsOfTheirConstants)
         for (int i = 0; i < t.count; ++i)
             ASSERT_EQ(t.words[i], want[static_cast<std::size_t>(i)]) << "word " << i;
     }
-    EXPECT_EQ(std::vector<std::uint64_t>(kLn2Over64, kLn2Over64 + 3), CutWords(TableConstant::kLn2, 188 - 6));
+    EXPECT_EQ(std::vector<std::uint64_t>(kLn2OverExpPowers, kLn2OverExpPowers + 3),
+              CutWords(TableConstant::kLn2, 188 - kExpTableBits));
     EXPECT_EQ(std::vector<std::uint64_t>(kHalfPiCut, kHalfPiCut + 3),
               CutWords(TableConstant::kPiOverFour, 188 + 1));
-    EXPECT_EQ(kSixtyFourOverLn2, SixtyFourOverLn2Word());
+    EXPECT_EQ(kExpPowersOverLn2, ExpPowersOverLn2Word());
     for (int i = 0; i < kLnPointCount; ++i)
         ASSERT_EQ(kLnInverse[i], LnInverseOf(kLnFirstPoint + i)) << "point " << kLnFirstPoint + i;
     for (int i = 0; i < kSlowLnPointCount; ++i) {
