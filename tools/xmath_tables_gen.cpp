@@ -37,10 +37,11 @@ void WriteTables(std::FILE* out)
     WriteWords(out, "kTwoOverPi", "kTwoOverPiWords", ConstantWords(TableConstant::kTwoOverPi, kTwoOverPiWords));
     WriteWords(out, "kPiOverFour", "kConstantWords", ConstantWords(TableConstant::kPiOverFour, kConstantWords));
     WriteWords(out, "kLn2", "kConstantWords", ConstantWords(TableConstant::kLn2, kConstantWords));
-    WriteWords(out, "kLn2OverExpPowers", "3", CutWords(TableConstant::kLn2, 188 - kExpTableBits));
+    WriteWords(out, "kLn2OverExpSteps", "3", CutWords(TableConstant::kLn2, 188 - kExpStepBits));
     WriteWords(out, "kHalfPiCut", "3", CutWords(TableConstant::kPiOverFour, 188 + 1));
-    std::fprintf(out, "\nconst std::uint64_t kExpPowersOverLn2 = 0x%016" PRIX64 ";\n", ExpPowersOverLn2Word());
+    std::fprintf(out, "\nconst std::uint64_t kExpStepsOverLn2 = 0x%016" PRIX64 ";\n", ExpStepsOverLn2Word());
     WriteFixed(out, "kExpPowers", "kExpPowerCount", FixedTable::kExpPowers);
+    WriteFixed(out, "kExpFinePowers", "kExpPowerCount", FixedTable::kExpFinePowers);
     WriteFixed(out, "kExpSeries", "kExpSeriesCount", FixedTable::kExpSeries);
     WriteFixed(out, "kSinSeries", "kSinSeriesCount", FixedTable::kSinSeries);
     WriteFixed(out, "kCosSeries", "kCosSeriesCount", FixedTable::kCosSeries);

@@ -58,7 +58,15 @@ inline std::vector<std::uint64_t> ConstantWords(TableConstant which, int count)
 
 // The tables of the fast path, in its fixed point (fixed.h): each entry the two words
 // of the two's-complement integer nearest to value * 2^124.
-enum class FixedTable { kExpPowers, kExpSeries, kSinSeries, kCosSeries, kLnSeries, kLnOfInverse };
+enum class FixedTable {
+    kExpPowers,
+    kExpFinePowers,
+    kExpSeries,
+    kSinSeries,
+    kCosSeries,
+    kLnSeries,
+    kLnOfInverse
+};
 
 using FixedEntry = std::array<std::uint64_t, 2>;
 
@@ -113,8 +121,16 @@ inline std::vector<FixedEntry> FixedTableEntries(FixedTable which)
             add();
         }
         break;
-    case FixedTable::kExpSeries:  // 1/n!, n = 2 ..
-        for (int n = 2; n < 2 + kExpSeriesCount; ++n) {
+    case FixedTable::kExpFinePowers:
+        for (int j = 0; j < kExpPowerCount; ++j) {
+            mpfr_set_si(value, j, MPFR_RNDN);
+            mpfr_div_2ui(value, value, kExpStepBits, MPFR_RNDN);
+            mpfr_exp2(value, value, MPFR_RNDN);
+            add();
+        }
+        break;
+    case FixedTable::kExpSeries:  // 1/n!, n = 3 ..
+        for (int n = 3; n < 3 + kExpSeriesCount; ++n) {
             mpfr_fac_ui(value, static_cast<unsigned long>(n), MPFR_RNDN);
             mpfr_ui_div(value, 1, value, MPFR_RNDN);
             add();
@@ -186,14 +202,14 @@ inline std::vector<std::uint64_t> CutWords(TableConstant which, int power)
     return words;
 }
 
-// N / ln 2 times 2^(63 - kExpTableBits), N = kExpPowerCount, cut.
-inline std::uint64_t ExpPowersOverLn2Word()
+// N / ln 2 times 2^(63 - kExpStepBits), N = 2^kExpStepBits, cut.
+inline std::uint64_t ExpStepsOverLn2Word()
 {
     mpfr_t value;
     mpfr_init2(value, 400);
     mpfr_const_log2(value, MPFR_RNDN);
-    mpfr_ui_div(value, kExpPowerCount, value, MPFR_RNDN);
-    mpfr_mul_2ui(value, value, 63 - kExpTableBits, MPFR_RNDN);
+    mpfr_ui_div(value, 1, value, MPFR_RNDN);
+    mpfr_mul_2ui(value, value, 63, MPFR_RNDN);
     std::uint64_t word = LowWordsOfFloor(value, 1)[0];
     mpfr_clear(value);
     return word;

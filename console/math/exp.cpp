@@ -1,29 +1,29 @@
-// e^x = 2^(n/N) e^r, N = kExpPowerCount = 2^10, with n the integer nearest
-// to N x / ln 2 and r = x - n ln 2/N; 2^(n/N) = 2^(n >> 10) 2^(j/N) with
-// j = n & (N - 1) from a table, and e^r = 1 + r + r^2 (1/2 + r/6 + ... +
-// r^6/8!) in fixed point. The table of 1024 powers (16 KB) keeps r so small
-// that the series has seven terms, three of them summed in fixed point and
-// four in a word.
+// e^x = 2^(n/N) e^r, N = 2^kExpStepBits = 2^20, with n the integer nearest
+// to N x / ln 2 and r = x - n ln 2/N; n = k 2^20 + i 2^10 + j, and
+// 2^(n/N) = 2^k 2^(i/1024) 2^(j/2^20), the two powers from tables of 1024
+// (16 KB each), which leave r so small that e^r = 1 + r + r^2/2 + r^3 Q(r),
+// Q(r) = 1/6 + r/24 + r^2/120, takes only products of single words beside
+// the sums in fixed point: r^2/2 from r's top word and the rest, r^3 and Q
+// in a word each. Of the fixed point's products there remain the two
+// powers' (off the path of r) and the final one.
 //
 // Why the result errs by less than 2^-107 of itself before its rounding:
-// - n: N/ln 2 is cut to 64 bits, so N x / ln 2 is found within 2^-38.4
+// - n: N/ln 2 is cut to 64 bits, so N x / ln 2 is found within 2^-28.4
 //   (x is below 2^14) and n is the nearest integer, or next to it when
-//   that value lies within 2^-38.4 of a half: |r| <= (1/2 + 2^-38.4)
-//   ln 2/N < 0.000339 < 2^-11.52.
+//   that value lies within 2^-28.4 of a half.
 // - r: x is cut to the grid of 2^-124 and n ln 2/N (ln 2/N to 2^-188, n
-//   below 2^25) too, so r errs by less than 2^-123. The sum is formed
+//   below 2^35) too, so r errs by less than 2^-123, and |r| <= (1/2 +
+//   2^-28.4) ln 2/N + 2^-123 < 3.306e-7 < 2^-21.52. The sum is formed
 //   modulo 2^128, which loses nothing: r itself is far inside the range.
 //   An error d in r is a relative error of about d in e^r.
-// - The series: the terms left out sum to less than 1.01 r^9/9! <
-//   2^-122.1; the rest of e^r's evaluation (the error of r, Horner's rule
-//   (fixed.h) and two products, with every coefficient at most 1/2) adds
-//   less than 2^-122 in fixed point, and the levels of Horner's rule in a
-//   word (kExpWordLevels on, below 1/5! + 2^-20 < 2^-6 = 2^(63 -
-//   kExpWordPoint)) less than 11 2^-69 |r|^3 r^2 < 2^-123.1 more.
-// - e^r >= 0.9996; times 2^(j/N), at most 2 and within 2^-125, and cut
-//   once more, F lies within 2^-107 of the true value, relatively. The
-//   scaling by 2^(n >> 10) is exact, and the one rounding, with the test
-//   that it is sure, is Evaluated's, over- and underflow included.
+// - The series: the terms left out sum to less than 1.01 r^6/720 <
+//   2^-138. ExpSeries' comments bound the rest: r^2/2 within 2^-122.9 and
+//   r^3 Q within 2^-123.4, so e^r (1 + r exact) within 2^-122.1 beyond d.
+// - The powers, each within 2^-125, below 2 and 1.0007, their product cut
+//   once: within 2^-122.4 of 2^(i/1024 + j/N) >= 1. Times e^r >= 0.9999996
+//   and cut once more, F lies within 2^-120.5 of the true value,
+//   relatively. The scaling by 2^k is exact, and the one rounding, with
+//   the test that it is sure, is Evaluated's, over- and underflow included.
 #include <cassert>
 
 #include "constants.h"
@@ -35,21 +35,26 @@
 
 namespace {
 
-constexpr int kExpWordLevels = 3;
-constexpr int kExpWordPoint = 69;
+// The grids of the words of ExpSeries, each as fine as its value allows
+// within 2^63: |r| < 2^-21.52 on 2^-84, r^2 < 2^-43.04 on 2^-106, |r|^3 <
+// 2^-64.56 on 2^-127, and Q < 1/6 + 2^-26 < 2^-2.58 on 2^-65.
+constexpr int kExpRPoint = 84;
+constexpr int kExpR2Point = 106;
+constexpr int kExpR3Point = 127;
+constexpr int kExpQPoint = 65;
 
 // The integer nearest to N x / ln 2 for a finite |x| < 2^14, from x's
 // significand m and the power q with x = +-m 2^q, a half rounding up.
 std::int64_t NearestSteps(bool negative, std::uint64_t m, int q)
 {
-    // N x / ln 2 = m kExpPowersOverLn2 2^(q - 53), q <= -50; below 1/2 when
-    // the shift passes 128, as m kExpPowersOverLn2 < 2^128.
-    const int shift = 63 - kExpTableBits - q;
+    // N x / ln 2 = m kExpStepsOverLn2 2^(q - 43), q <= -50; below 1/2 when
+    // the shift passes 128, as m kExpStepsOverLn2 < 2^128.
+    const int shift = 63 - kExpStepBits - q;
     if (shift > 128)
         return 0;
-    const multiword::Product p = multiword::Multiply64(m, kExpPowersOverLn2);
+    const multiword::Product p = multiword::Multiply64(m, kExpStepsOverLn2);
     // p 2^-(shift - 1), whose lowest bit is the half, from the high word:
-    // shift - 1 >= 102.
+    // shift - 1 >= 92.
     const std::uint64_t halves = p.high >> (shift - 1 - 64);
     const auto n = static_cast<std::int64_t>((halves + 1) >> 1);
     return negative ? -n : n;
@@ -96,9 +101,39 @@ Extended Exp(Extended x)
     return Evaluated(x, ExpValue, ExpAt);
 }
 
+// 1 + r + r^2/2 + r^3 Q(r) for |r| < 2^-21.52, within 2^-122.1: every
+// product below is exact in 128 bits, then cut toward minus infinity.
+// - r = rw 2^-84 + rl 2^-124, rw its top word, 0 <= rl < 2^40, exactly;
+//   r^2/2 = rw^2 2^-169 + rw rl 2^-208 + rl^2 2^-249: the first two cut to
+//   2^-124, the third (below 2^-169) left out: within 2^-122.9.
+// - r^2 from rw alone, cut to 2^-106: |rw^2 - r^2| < 2^-84 2^-20.5, so
+//   within 2^-104; r^3 = r^2 rw cut to 2^-127: within 2^-104 |r| + r^2
+//   2^-84 + 2^-127 < 2^-124.5.
+// - Q by Horner's rule in a word on 2^-65: three coefficients cut, two
+//   products cut, each 2^-65, and rw's 2^-84 times at most 1/24: within
+//   6 2^-65 < 2^-62.4.
+// - r^3 Q cut to 2^-124: within 2^-124.5 Q + |r|^3 2^-62.4 + 2^-124 <
+//   2^-123.4.
 Fixed ExpSeries(const Fixed& r)
 {
-    return Horner<kExpWordLevels, kExpWordPoint>(kExpSeries, r);
+    using fixed_detail::Whole;
+    const Uint128 whole = Whole(r);
+    const auto rw = static_cast<std::int64_t>(static_cast<Int128>(whole) >> (124 - kExpRPoint));
+    const auto rl = static_cast<std::int64_t>(whole & ((Uint128{1} << (124 - kExpRPoint)) - 1));
+    const Int128 rw2 = Int128{rw} * rw;
+    const Int128 half_r2 = (rw2 >> (2 * kExpRPoint + 1 - 124)) + ((Int128{rw} * rl) >> kExpRPoint);
+    const auto r2 = static_cast<std::int64_t>(rw2 >> (2 * kExpRPoint - kExpR2Point));
+    const auto r3 = static_cast<std::int64_t>((Int128{r2} * rw) >> (kExpR2Point + kExpRPoint - kExpR3Point));
+    const auto coefficient = [](int i) {
+        return static_cast<std::int64_t>(static_cast<Int128>(Whole(FixedAt(kExpSeries[i]))) >> (124 - kExpQPoint));
+    };
+    const auto times_r = [rw](std::int64_t a) {
+        return static_cast<std::int64_t>((Int128{rw} * a) >> kExpRPoint);
+    };
+    const std::int64_t q = coefficient(0) + times_r(coefficient(1) + times_r(coefficient(2)));
+    const Int128 r3q = (Int128{r3} * q) >> (kExpR3Point + kExpQPoint - 124);
+    const Fixed one{std::uint64_t{1} << 60, 0};
+    return one + r + fixed_detail::FromWhole(static_cast<Uint128>(half_r2 + r3q));
 }
 
 Split ExpValue(Extended x)
@@ -107,12 +142,12 @@ Split ExpValue(Extended x)
     const int q = (x.exponent == 0 ? 1 : x.exponent) - Extended::kBias - 63;
     const std::int64_t n = NearestSteps(x.sign, x.significand, q);
     const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    const Fixed n_steps = TimesCut(magnitude, kLn2OverExpPowers);
+    const Fixed n_steps = TimesCut(magnitude, kLn2OverExpSteps);
     const Fixed r = FixedModulo(x.sign, x.significand, q) - (n < 0 ? -n_steps : n_steps);
-    const Fixed one{std::uint64_t{1} << 60, 0};
-    const Fixed er = one + r + (r * r) * ExpSeries(r);
-    const Fixed f = FixedAt(kExpPowers[n & (kExpPowerCount - 1)]) * er;
-    return {Scaled(Float128FromFixed(f), static_cast<int>(n >> kExpTableBits)), Float128{}};
+    constexpr std::int64_t kLast = kExpPowerCount - 1;
+    const Fixed power = FixedAt(kExpPowers[(n >> kExpTableBits) & kLast]) * FixedAt(kExpFinePowers[n & kLast]);
+    const Fixed f = power * ExpSeries(r);
+    return {Scaled(Float128FromFixed(f), static_cast<int>(n >> kExpStepBits)), Float128{}};
 }
 
 // e^x = 2^n e^r with n the integer nearest to x / ln 2 and r = x - n ln 2.

@@ -36,19 +36,21 @@ constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484;
 // first, of the two's-complement integer nearest to its value times 2^124,
 // so off by at most 2^-125.
 //
-// 2^(j/N) for j = 0 .. N - 1, N = 2^kExpTableBits: the powers of exp's
-// reduction by ln 2 / N.
+// exp's reduction by ln 2 / N, N = 2^kExpStepBits, n = i N' + j with
+// N' = 2^kExpTableBits: 2^(i/N') and 2^(j/N) for i, j = 0 .. N' - 1.
 constexpr int kExpTableBits = 10;
+constexpr int kExpStepBits = 2 * kExpTableBits;
 constexpr int kExpPowerCount = 1 << kExpTableBits;
 extern const std::uint64_t kExpPowers[kExpPowerCount][2];
-// ln 2 / N and pi/2 times 2^188, and N / ln 2 times 2^(63 - kExpTableBits),
+extern const std::uint64_t kExpFinePowers[kExpPowerCount][2];
+// ln 2 / N and pi/2 times 2^188, and N / ln 2 times 2^(63 - kExpStepBits),
 // cut.
-extern const std::uint64_t kLn2OverExpPowers[3];
+extern const std::uint64_t kLn2OverExpSteps[3];
 extern const std::uint64_t kHalfPiCut[3];
-extern const std::uint64_t kExpPowersOverLn2;
-// The coefficients of the series: 1/n! for n = 2 .. 8; (-1)^n/(2n+1)! and
+extern const std::uint64_t kExpStepsOverLn2;
+// The coefficients of the series: 1/n! for n = 3 .. 5; (-1)^n/(2n+1)! and
 // (-1)^n/(2n)! for n = 1 ..; (-1)^(n+1)/n for n = 2 .. 14.
-constexpr int kExpSeriesCount = 7;
+constexpr int kExpSeriesCount = 3;
 constexpr int kSinSeriesCount = 13;
 constexpr int kCosSeriesCount = 14;
 constexpr int kLnSeriesCount = 13;

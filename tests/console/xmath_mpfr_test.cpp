@@ -412,7 +412,7 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
     mpfr_div_2ui(half_pi, half_pi, 1, MPFR_RNDN);
     mpfr_div_2ui(quarter_pi, half_pi, 1, MPFR_RNDN);
     mpfr_const_log2(half_step, MPFR_RNDN);
-    mpfr_div_2ui(half_step, half_step, kExpTableBits + 1, MPFR_RNDN);
+    mpfr_div_2ui(half_step, half_step, kExpStepBits + 1, MPFR_RNDN);
     std::vector<Extended> near_multiples, quadrant_seams, exp_seams, ln_seams;
     // k up to past 2^20 2/pi, where the short reduction ends.
     for (long k : {1L, 2L, 3L, 4L, 5L, 7L, 10L, 31L, 100L, 355L, 1000L, 12345L, 99999L, 314159L, 667544L,
@@ -424,9 +424,9 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
             for (int sign : {-1, 1})
                 quadrant_seams.push_back(NearestTo(quarter_pi, 2 * k + 1, j, sign));
     }
-    // n and n + 1 meet at (n + 1/2) ln 2/N: n from -2^24 to 2^24, x over
-    // the whole range of exp, with j = n & (N - 1) over every value.
-    for (long n = -16777216; n <= 16777216; n += 16411)
+    // n and n + 1 meet at (n + 1/2) ln 2/N: n from -2^34 to 2^34, x over
+    // the whole range of exp, with both of n's indices over their tables.
+    for (long n = -17179869184L; n <= 17179869184L; n += 8589941)
         for (int sign : {-1, 1})
             exp_seams.push_back(NearestTo(half_step, 2 * n + 1, 70, sign));
     // The points j/128 and (j + 1)/128 meet at (2j + 1)/256; the values
@@ -524,12 +524,12 @@ TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)
         double bound;                        // log2 of the absolute error allowed
     };
     const Series series[] = {
-        {"exp", ExpSeries, 7,
-         [](mpfr_ptr c, int i) {  // 1/(i + 2)!
-             mpfr_fac_ui(c, static_cast<unsigned long>(i + 2), MPFR_RNDN);
+        {"exp", ExpSeries, 6,
+         [](mpfr_ptr c, int i) {  // 1/i!
+             mpfr_fac_ui(c, static_cast<unsigned long>(i), MPFR_RNDN);
              mpfr_ui_div(c, 1, c, MPFR_RNDN);
          },
-         -0.000339, 0.000339, -100},  // 3 (2^-124 + 2^-125) + 11 2^-69 |r|^3
+         -3.306e-7, 3.306e-7, -122.1},  // r^2/2 within 2^-122.9, r^3 Q within 2^-123.4
         {"ln", LnSeries, 13,
          [](mpfr_ptr c, int i) {  // (-1)^(n+1)/n, n = i + 2
              mpfr_set_si(c, i % 2 == 0 ? -1 : 1, MPFR_RNDN);
@@ -921,11 +921,11 @@ TEST(XmathMpfr, TablesHoldTheBitsOfTheirConstants)
         for (int i = 0; i < t.count; ++i)
             ASSERT_EQ(t.words[i], want[static_cast<std::size_t>(i)]) << "word " << i;
     }
-    EXPECT_EQ(std::vector<std::uint64_t>(kLn2OverExpPowers, kLn2OverExpPowers + 3),
-              CutWords(TableConstant::kLn2, 188 - kExpTableBits));
+    EXPECT_EQ(std::vector<std::uint64_t>(kLn2OverExpSteps, kLn2OverExpSteps + 3),
+              CutWords(TableConstant::kLn2, 188 - kExpStepBits));
     EXPECT_EQ(std::vector<std::uint64_t>(kHalfPiCut, kHalfPiCut + 3),
               CutWords(TableConstant::kPiOverFour, 188 + 1));
-    EXPECT_EQ(kExpPowersOverLn2, ExpPowersOverLn2Word());
+    EXPECT_EQ(kExpStepsOverLn2, ExpStepsOverLn2Word());
     for (int i = 0; i < kLnPointCount; ++i)
         ASSERT_EQ(kLnInverse[i], LnInverseOf(kLnFirstPoint + i)) << "point " << kLnFirstPoint + i;
     for (int i = 0; i < kSlowLnPointCount; ++i) {
@@ -945,6 +945,7 @@ TEST(XmathMpfr, FixedTablesHoldTheNearestValues)
         int count;
     };
     const Table tables[] = {{"kExpPowers", FixedTable::kExpPowers, kExpPowers, kExpPowerCount},
+                            {"kExpFinePowers", FixedTable::kExpFinePowers, kExpFinePowers, kExpPowerCount},
                             {"kExpSeries", FixedTable::kExpSeries, kExpSeries, kExpSeriesCount},
                             {"kSinSeries", FixedTable::kSinSeries, kSinSeries, kSinSeriesCount},
                             {"kCosSeries", FixedTable::kCosSeries, kCosSeries, kCosSeriesCount},
