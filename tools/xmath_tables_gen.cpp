@@ -38,6 +38,7 @@ void WriteTables(std::FILE* out)
     WriteWords(out, "kPiOverFour", "kConstantWords", ConstantWords(TableConstant::kPiOverFour, kConstantWords));
     WriteWords(out, "kLn2", "kConstantWords", ConstantWords(TableConstant::kLn2, kConstantWords));
     WriteWords(out, "kLn2OverExpSteps", "3", CutWords(TableConstant::kLn2, 188 - kExpStepBits));
+    WriteWords(out, "kLn2Cut", "3", CutWords(TableConstant::kLn2, 188 - kLnSumShift));
     WriteWords(out, "kHalfPiCut", "3", CutWords(TableConstant::kPiOverFour, 188 + 1));
     std::fprintf(out, "\nconst std::uint64_t kExpStepsOverLn2 = 0x%016" PRIX64 ";\n", ExpStepsOverLn2Word());
     WriteFixed(out, "kExpPowers", "kExpPowerCount", FixedTable::kExpPowers);

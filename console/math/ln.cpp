@@ -15,9 +15,14 @@
 // - At any other point with k = 0 y lies 1/256 or more from 1, so |ln x| >=
 //   ln(1 + 1/256) > 2^-8.01: the sum, within 2^-116.3 + 2^-125 (the table's
 //   logarithm), is within 2^-108 relatively.
-// - For k != 0, |ln x| >= ln 2 - ln sqrt 2 > 0.34, and k ln 2 is exact in
-//   its head to 113 bits and within 2^-128 of itself in its tail: within
-//   2^-114.
+// - For k != 0, |ln x| >= ln 2 - ln sqrt 2 > 0.34, and the sum k ln 2 +
+//   ln y is formed in one signed word of 128 bits on the grid of 2^-113
+//   (kLnSumShift): |k ln 2| < 11400 < 2^13.48 and |ln y| < 0.35 keep it
+//   below 2^126.5 there. k ln 2 is cut there (ln 2 to 2^-177, |k| < 2^15:
+//   within 2^-113 + 2^-162), and ln y cut there too (2^-113 more, beside
+//   its own error, less than 2^-116 as above): within 2^-111.8 absolute,
+//   so 2^-110.2 relatively. With no Float128 sum or product to follow, the
+//   value has no tail.
 #include <cassert>
 
 #include "constants.h"
@@ -84,9 +89,14 @@ Split LnValue(Extended x)
     const Fixed f = FixedAt(kLnOfInverse[j - kLnFirstPoint]) + r + r * q;
     if (k == 0)
         return {Float128FromFixed(f), Float128{}};
-    const Constants& c = Constant();
-    const Float128 kw = Float128FromInt(k);
-    return {kw * c.ln2_head, kw * c.ln2_tail + Float128FromFixed(f)};
+    // In the fixed point's words, both scaled by 2^-11: k ln 2 2^-11 is k
+    // times ln 2 2^177 2^-188, and f moves 11 bits down.
+    const std::uint64_t magnitude = k < 0 ? 0 - static_cast<std::uint64_t>(k) : static_cast<std::uint64_t>(k);
+    const Fixed k_ln2 = TimesCut(magnitude, kLn2Cut);
+    const Fixed f_down = fixed_detail::FromWhole(
+        static_cast<Uint128>(static_cast<Int128>(fixed_detail::Whole(f)) >> kLnSumShift));
+    const Fixed sum = (k < 0 ? -k_ln2 : k_ln2) + f_down;
+    return {Scaled(Float128FromFixed(sum), kLnSumShift), Float128{}};
 }
 
 // ln x = k ln 2 + ln m with m in [sqrt(1/2), sqrt 2]; then m = c t /

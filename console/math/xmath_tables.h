@@ -44,8 +44,11 @@ constexpr int kExpPowerCount = 1 << kExpTableBits;
 extern const std::uint64_t kExpPowers[kExpPowerCount][2];
 extern const std::uint64_t kExpFinePowers[kExpPowerCount][2];
 // ln 2 / N and pi/2 times 2^188, and N / ln 2 times 2^(63 - kExpStepBits),
-// cut.
+// cut; ln 2 times 2^(188 - kLnSumShift), cut, for ln's k ln 2, which it
+// sums on the grid of 2^-(124 - kLnSumShift).
+constexpr int kLnSumShift = 11;
 extern const std::uint64_t kLn2OverExpSteps[3];
+extern const std::uint64_t kLn2Cut[3];
 extern const std::uint64_t kHalfPiCut[3];
 extern const std::uint64_t kExpStepsOverLn2;
 // The coefficients of the series: 1/n! for n = 3 .. 5; (-1)^n/(2n+1)! and

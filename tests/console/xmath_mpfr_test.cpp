@@ -923,6 +923,7 @@ TEST(XmathMpfr, TablesHoldTheBitsOfTheirConstants)
     }
     EXPECT_EQ(std::vector<std::uint64_t>(kLn2OverExpSteps, kLn2OverExpSteps + 3),
               CutWords(TableConstant::kLn2, 188 - kExpStepBits));
+    EXPECT_EQ(std::vector<std::uint64_t>(kLn2Cut, kLn2Cut + 3), CutWords(TableConstant::kLn2, 188 - kLnSumShift));
     EXPECT_EQ(std::vector<std::uint64_t>(kHalfPiCut, kHalfPiCut + 3),
               CutWords(TableConstant::kPiOverFour, 188 + 1));
     EXPECT_EQ(kExpStepsOverLn2, ExpStepsOverLn2Word());
