@@ -52,6 +52,9 @@ void WriteTables(std::FILE* out)
         inverses.push_back(LnInverseOf(j));
     WriteWords(out, "kLnInverse", "kLnPointCount", inverses);
     WriteFixed(out, "kLnOfInverse", "kLnPointCount", FixedTable::kLnOfInverse);
+    WriteFixed(out, "kLnOfSecond", "2 * kLnSecondReach + 1", FixedTable::kLnOfSecond);
+    WriteFixed(out, "kLnOfThird", "2 * kLnThirdReach + 1", FixedTable::kLnOfThird);
+    WriteFixed(out, "kLnShortSeries", "kLnShortSeriesCount", FixedTable::kLnShortSeries);
     std::fprintf(out, "\nconst std::uint64_t kSlowLnOfInverse[kSlowLnPointCount][kSlowLnWords] = {");
     for (int j = kSlowLnFirstPoint; j < kSlowLnFirstPoint + kSlowLnPointCount; ++j) {
         const std::vector<std::uint64_t> words = SlowLnOfInverseWords(j);

@@ -65,7 +65,10 @@ enum class FixedTable {
     kSinSeries,
     kCosSeries,
     kLnSeries,
-    kLnOfInverse
+    kLnOfInverse,
+    kLnOfSecond,
+    kLnOfThird,
+    kLnShortSeries
 };
 
 using FixedEntry = std::array<std::uint64_t, 2>;
@@ -148,6 +151,26 @@ inline std::vector<FixedEntry> FixedTableEntries(FixedTable which)
         }
         break;
     }
+    case FixedTable::kLnOfSecond:  // -ln(1 - j 2^-bits), j = -reach .. reach
+    case FixedTable::kLnOfThird: {
+        const bool second = which == FixedTable::kLnOfSecond;
+        const int reach = second ? kLnSecondReach : kLnThirdReach;
+        for (int j = -reach; j <= reach; ++j) {
+            mpfr_set_si(value, -j, MPFR_RNDN);
+            mpfr_div_2ui(value, value, second ? kLnSecondBits : kLnThirdBits, MPFR_RNDN);
+            mpfr_log1p(value, value, MPFR_RNDN);
+            mpfr_neg(value, value, MPFR_RNDN);
+            add();
+        }
+        break;
+    }
+    case FixedTable::kLnShortSeries:  // (-1)^(n+1)/n, n = 3 ..
+        for (int n = 3; n < 3 + kLnShortSeriesCount; ++n) {
+            mpfr_set_si(value, n % 2 == 1 ? 1 : -1, MPFR_RNDN);
+            mpfr_div_ui(value, value, static_cast<unsigned long>(n), MPFR_RNDN);
+            add();
+        }
+        break;
     case FixedTable::kLnSeries:  // (-1)^(n+1)/n, n = 2 ..
         for (int n = 2; n < 2 + kLnSeriesCount; ++n) {
             mpfr_set_si(value, n % 2 == 1 ? 1 : -1, MPFR_RNDN);

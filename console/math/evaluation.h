@@ -92,6 +92,9 @@ LongFloat CosAt(Extended x, int words);
 // for cos (0 <= z <= 0.617).
 Fixed ExpSeries(const Fixed& r);
 Fixed LnSeries(const Fixed& r);
+// ln(1 + r) = r - r^2/2 + r^3 (1/3 - r/4 + r^2/5) for |r| < 2^-21.97, as
+// ln's reductions away from 1 leave it, within 2^-122.1 (ln.cpp).
+Fixed LnShortSeries(const Fixed& r);
 Fixed SinSeries(const Fixed& z);
 Fixed CosSeries(const Fixed& z);
 

@@ -17,7 +17,7 @@
 //   modulo 2^128, which loses nothing: r itself is far inside the range.
 //   An error d in r is a relative error of about d in e^r.
 // - The series: the terms left out sum to less than 1.01 r^6/720 <
-//   2^-138. ExpSeries' comments bound the rest: r^2/2 within 2^-122.9 and
+//   2^-138. ExpSeries' comment bounds the rest: r^2/2 within 2^-123 and
 //   r^3 Q within 2^-123.4, so e^r (1 + r exact) within 2^-122.1 beyond d.
 // - The powers, each within 2^-125, below 2 and 1.0007, their product cut
 //   once: within 2^-122.4 of 2^(i/1024 + j/N) >= 1. Times e^r >= 0.9999996
@@ -35,12 +35,7 @@
 
 namespace {
 
-// The grids of the words of ExpSeries, each as fine as its value allows
-// within 2^63: |r| < 2^-21.52 on 2^-84, r^2 < 2^-43.04 on 2^-106, |r|^3 <
-// 2^-64.56 on 2^-127, and Q < 1/6 + 2^-26 < 2^-2.58 on 2^-65.
-constexpr int kExpRPoint = 84;
-constexpr int kExpR2Point = 106;
-constexpr int kExpR3Point = 127;
+// Q on the grid of its word (fixed.h).
 constexpr int kExpQPoint = 65;
 
 // The integer nearest to N x / ln 2 for a finite |x| < 2^14, from x's
@@ -101,39 +96,13 @@ Extended Exp(Extended x)
     return Evaluated(x, ExpValue, ExpAt);
 }
 
-// 1 + r + r^2/2 + r^3 Q(r) for |r| < 2^-21.52, within 2^-122.1: every
-// product below is exact in 128 bits, then cut toward minus infinity.
-// - r = rw 2^-84 + rl 2^-124, rw its top word, 0 <= rl < 2^40, exactly;
-//   r^2/2 = rw^2 2^-169 + rw rl 2^-208 + rl^2 2^-249: the first two cut to
-//   2^-124, the third (below 2^-169) left out: within 2^-122.9.
-// - r^2 from rw alone, cut to 2^-106: |rw^2 - r^2| < 2^-84 2^-20.5, so
-//   within 2^-104; r^3 = r^2 rw cut to 2^-127: within 2^-104 |r| + r^2
-//   2^-84 + 2^-127 < 2^-124.5.
-// - Q by Horner's rule in a word on 2^-65: three coefficients cut, two
-//   products cut, each 2^-65, and rw's 2^-84 times at most 1/24: within
-//   6 2^-65 < 2^-62.4.
-// - r^3 Q cut to 2^-124: within 2^-124.5 Q + |r|^3 2^-62.4 + 2^-124 <
-//   2^-123.4.
+// 1 + r + r^2/2 + r^3 Q(r) for |r| < 2^-21.52, within 2^-122.1: r^2/2
+// within 2^-123, and r^3 Q, Q < 1/6 + 2^-26 < 2^-2.58 in a word on 2^-65,
+// within 2^-124.5 2^-2.58 + 2^-64.56 6 2^-65 + 2^-124 < 2^-123.4 (fixed.h).
 Fixed ExpSeries(const Fixed& r)
 {
-    using fixed_detail::Whole;
-    const Uint128 whole = Whole(r);
-    const auto rw = static_cast<std::int64_t>(static_cast<Int128>(whole) >> (124 - kExpRPoint));
-    const auto rl = static_cast<std::int64_t>(whole & ((Uint128{1} << (124 - kExpRPoint)) - 1));
-    const Int128 rw2 = Int128{rw} * rw;
-    const Int128 half_r2 = (rw2 >> (2 * kExpRPoint + 1 - 124)) + ((Int128{rw} * rl) >> kExpRPoint);
-    const auto r2 = static_cast<std::int64_t>(rw2 >> (2 * kExpRPoint - kExpR2Point));
-    const auto r3 = static_cast<std::int64_t>((Int128{r2} * rw) >> (kExpR2Point + kExpRPoint - kExpR3Point));
-    const auto coefficient = [](int i) {
-        return static_cast<std::int64_t>(static_cast<Int128>(Whole(FixedAt(kExpSeries[i]))) >> (124 - kExpQPoint));
-    };
-    const auto times_r = [rw](std::int64_t a) {
-        return static_cast<std::int64_t>((Int128{rw} * a) >> kExpRPoint);
-    };
-    const std::int64_t q = coefficient(0) + times_r(coefficient(1) + times_r(coefficient(2)));
-    const Int128 r3q = (Int128{r3} * q) >> (kExpR3Point + kExpQPoint - 124);
     const Fixed one{std::uint64_t{1} << 60, 0};
-    return one + r + fixed_detail::FromWhole(static_cast<Uint128>(half_r2 + r3q));
+    return one + r + HalfSquare(r) + CubeTimes<kExpQPoint>(r, kExpSeries);
 }
 
 Split ExpValue(Extended x)

@@ -68,3 +68,14 @@ constexpr int kLnFirstPoint = 91;
 constexpr int kLnPointCount = 91;
 extern const std::uint64_t kLnInverse[kLnPointCount];
 extern const std::uint64_t kLnOfInverse[kLnPointCount][2];
+// ln's second and third reductions, by the factors 1 - j 2^-14, |j| <= 91,
+// and 1 - j 2^-21, |j| <= 128: minus their logarithms, from j = -reach on;
+// and the coefficients (-1)^(n+1)/n, n = 3 .. 5, of its short series.
+constexpr int kLnSecondBits = 14;
+constexpr int kLnSecondReach = 91;
+constexpr int kLnThirdBits = 21;
+constexpr int kLnThirdReach = 128;
+constexpr int kLnShortSeriesCount = 3;
+extern const std::uint64_t kLnOfSecond[2 * kLnSecondReach + 1][2];
+extern const std::uint64_t kLnOfThird[2 * kLnThirdReach + 1][2];
+extern const std::uint64_t kLnShortSeries[kLnShortSeriesCount][2];

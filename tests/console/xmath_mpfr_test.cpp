@@ -396,8 +396,8 @@ Extended NearestTo(mpfr_srcptr a, long k, int j, int b_sign)
 // range and past it) and at the seams of the quadrants (x = (2k+1) pi/4,
 // the ends of the series); exp at the seams of its table (x = (n + 1/2)
 // ln 2/N, the ends of its series, with each n & (N - 1)); ln at the seams of
-// its points ((j + 1/2)/128 2^k and sqrt 2 2^k), beside 1 and at the ends
-// of its range.
+// its points ((j + 1/2)/128 2^k and sqrt 2 2^k) and of its second and
+// third reductions, beside 1 and at the ends of its range.
 TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
 {
     struct Row {
@@ -452,6 +452,33 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
         ln_seams.push_back(
             Extended::Bits(false, Extended::kBias, Extended::kIntegerBit + (std::uint64_t{1} << (63 - j))));
         ln_seams.push_back(Extended::Bits(false, Extended::kBias - 1, ~std::uint64_t{0} << (j - 1)));
+    }
+    // The second and third reductions' seams: y = (1 + (j2 + 1/2) 2^-14) /
+    // inverse beside the points c = j/128, and y = (1 + (j3 + 1/2) 2^-21) /
+    // ((1 - j2 2^-14) inverse) for a few j2, j3 over its whole reach.
+    for (int k : {-1000, 0, 1, 16000}) {
+        for (int j : {kLnFirstPoint, 100, 127, 129, 150, kLnFirstPoint + kLnPointCount - 1}) {
+            const auto inverse = static_cast<long>(kLnInverse[j - kLnFirstPoint]);
+            for (int j2 = -kLnSecondReach; j2 <= kLnSecondReach; j2 += j == 129 ? 1 : 13) {
+                mpfr_set_si(point, 2 * j2 + 1, MPFR_RNDN);
+                mpfr_div_2ui(point, point, kLnSecondBits + 1, MPFR_RNDN);
+                mpfr_add_ui(point, point, 1, MPFR_RNDN);
+                mpfr_mul_2si(point, point, 15 + k, MPFR_RNDN);
+                mpfr_div_si(point, point, inverse, MPFR_RNDN);
+                beside(ln_seams, NearestTo(point, 1, 16000, 1));
+            }
+            for (int j2 : {-60, -1, 0, 1, 45}) {
+                for (int j3 = -kLnThirdReach; j3 <= kLnThirdReach; j3 += 17) {
+                    mpfr_set_si(point, 2 * j3 + 1, MPFR_RNDN);
+                    mpfr_div_2ui(point, point, kLnThirdBits + 1, MPFR_RNDN);
+                    mpfr_add_ui(point, point, 1, MPFR_RNDN);
+                    mpfr_mul_2si(point, point, 15 + kLnSecondBits + k, MPFR_RNDN);
+                    mpfr_div_si(point, point, inverse, MPFR_RNDN);
+                    mpfr_div_si(point, point, (1L << kLnSecondBits) - j2, MPFR_RNDN);
+                    beside(ln_seams, NearestTo(point, 1, 16000, 1));
+                }
+            }
+        }
     }
     ln_seams.push_back(Extended::Bits(false, 0x7FFE, ~std::uint64_t{0}));
     ln_seams.push_back(Extended::Bits(false, 0, 1));
@@ -536,6 +563,12 @@ TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)
              mpfr_div_ui(c, c, static_cast<unsigned long>(i + 2), MPFR_RNDN);
          },
          -0.00552, 0.00552, -114.9},  // 3 (2^-124 + 2^-125) + 11 2^-66 |r|^7
+        {"ln short", LnShortSeries, 6,
+         [](mpfr_ptr c, int i) {  // (-1)^(i+1)/i, and 0 for i = 0
+             mpfr_set_si(c, i == 0 ? 0 : i % 2 == 0 ? -1 : 1, MPFR_RNDN);
+             mpfr_div_ui(c, c, static_cast<unsigned long>(i == 0 ? 1 : i), MPFR_RNDN);
+         },
+         -2.436e-7, 2.436e-7, -122.1},  // r^2/2 within 2^-123, r^3 Q within 2^-123.3
         {"sin", SinSeries, 13,
          [](mpfr_ptr c, int i) {  // (-1)^(i+1)/(2i + 3)!
              mpfr_fac_ui(c, static_cast<unsigned long>(2 * i + 3), MPFR_RNDN);
@@ -951,7 +984,10 @@ TEST(XmathMpfr, FixedTablesHoldTheNearestValues)
                             {"kSinSeries", FixedTable::kSinSeries, kSinSeries, kSinSeriesCount},
                             {"kCosSeries", FixedTable::kCosSeries, kCosSeries, kCosSeriesCount},
                             {"kLnSeries", FixedTable::kLnSeries, kLnSeries, kLnSeriesCount},
-                            {"kLnOfInverse", FixedTable::kLnOfInverse, kLnOfInverse, kLnPointCount}};
+                            {"kLnOfInverse", FixedTable::kLnOfInverse, kLnOfInverse, kLnPointCount},
+                            {"kLnOfSecond", FixedTable::kLnOfSecond, kLnOfSecond, 2 * kLnSecondReach + 1},
+                            {"kLnOfThird", FixedTable::kLnOfThird, kLnOfThird, 2 * kLnThirdReach + 1},
+                            {"kLnShortSeries", FixedTable::kLnShortSeries, kLnShortSeries, kLnShortSeriesCount}};
     for (const Table& t : tables) {
         const std::vector<FixedEntry> want = FixedTableEntries(t.which);
         ASSERT_EQ(want.size(), static_cast<std::size_t>(t.count)) << t.name;
