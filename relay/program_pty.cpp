@@ -32,13 +32,15 @@ static void SetUpSlave(termios& t, const termios* user)
 
 // In the child: exec, or tell the parent why not through `report`, which
 // exec closes.
-[[noreturn]] static void RunProgram(int slave, int report, char* const argv[])
+[[noreturn]] static void RunProgram(int slave, int errors, int report, char* const argv[])
 {
     ResetSignals();
     setsid();
     ioctl(slave, TIOCSCTTY, 0);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
         dup2(slave, fd);
+    if (errors >= 0)
+        dup2(errors, STDERR_FILENO);
     if (slave > STDERR_FILENO)
         close(slave);
     execvp(argv[0], argv);
@@ -58,17 +60,53 @@ static int StartFailure(int report)
     return n == static_cast<ssize_t>(sizeof failure) ? failure : 0;
 }
 
-Start StartOnPty(char* const argv[], const termios* user, const winsize* size, ProgramPty& started)
+// A pipe whose ends are above the standard descriptors, whichever of those
+// is closed, and closed at an exec.
+static bool PipeOfOurOwn(int ends[2])
+{
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        if (ends[i] <= STDERR_FILENO) {
+            int moved = fcntl(ends[i], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+            close(ends[i]);
+            ends[i] = moved;
+        }
+    }
+    if (ends[0] >= 0 && ends[1] >= 0)
+        return true;
+    for (int i = 0; i < 2; ++i) {
+        if (ends[i] >= 0)
+            close(ends[i]);
+    }
+    return false;
+}
+
+Start StartOnPty(char* const argv[], const termios* user, const winsize* size, bool errorApart, ProgramPty& started)
 {
     int master = -1;
     int slave = -1;
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0)
+    int errors[2] = {-1, -1};
+    if (errorApart && !PipeOfOurOwn(errors))
         return Start::NoTerminal;
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        int failure = errno;
+        if (errorApart) {
+            close(errors[0]);
+            close(errors[1]);
+        }
+        errno = failure;
+        return Start::NoTerminal;
+    }
     if (openpty(&master, &slave, nullptr, nullptr, size) != 0) {
         int failure = errno;
         close(report[0]);
         close(report[1]);
+        if (errorApart) {
+            close(errors[0]);
+            close(errors[1]);
+        }
         errno = failure;
         return Start::NoTerminal;
     }
@@ -81,17 +119,21 @@ Start StartOnPty(char* const argv[], const termios* user, const winsize* size, P
     if (pid == 0) {
         close(master);
         close(report[0]);
-        RunProgram(slave, report[1], argv);
+        RunProgram(slave, errors[1], report[1], argv);
     }
     int failure = pid < 0 ? errno : 0;
     // The master sees the program's end only when no slave descriptor is left.
     close(slave);
     close(report[1]);
+    if (errors[1] >= 0)
+        close(errors[1]);
     if (pid > 0)
         failure = StartFailure(report[0]);
     close(report[0]);
     if (failure != 0) {
         close(master);
+        if (errors[0] >= 0)
+            close(errors[0]);
         if (pid > 0) {
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
@@ -101,6 +143,7 @@ Start StartOnPty(char* const argv[], const termios* user, const winsize* size, P
     }
     started.master = master;
     started.pid = pid;
+    started.errors = errors[0];
     if (t.c_cc[VEOF] != 0)
         started.eofChar = static_cast<char>(t.c_cc[VEOF]);
     return Start::Running;

@@ -4,15 +4,18 @@
 #include <csignal>
 #include <fcntl.h>
 #include <initializer_list>
+#include <sys/resource.h>
 #include <unistd.h>
 
 static volatile sig_atomic_t gEndSignal = 0;
 static volatile sig_atomic_t gEndCount = 0;
 static volatile sig_atomic_t gResize = 0;
 static volatile sig_atomic_t gChildChange = 0;
+static volatile sig_atomic_t gStop = 0;
+static volatile sig_atomic_t gContinue = 0;
 static int gWake[2] = {-1, -1};
 
-static const int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCHLD};
+static const int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCHLD, SIGTSTP, SIGCONT};
 
 static void OnSignal(int signal)
 {
@@ -21,6 +24,10 @@ static void OnSignal(int signal)
         gResize = 1;
     else if (signal == SIGCHLD)
         gChildChange = 1;
+    else if (signal == SIGTSTP)
+        gStop = 1;
+    else if (signal == SIGCONT)
+        gContinue = 1;
     else {
         gEndSignal = signal;
         gEndCount = gEndCount + 1;
@@ -33,7 +40,7 @@ static void OnSignal(int signal)
 
 static void MakeWakePipe()
 {
-    if (pipe(gWake) != 0)
+    if (gWake[0] >= 0 || pipe(gWake) != 0)
         return;
     for (int fd : gWake) {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -50,8 +57,10 @@ void CatchSignals()
     action.sa_flags = SA_RESTART;
     for (int signal : kCaught)
         sigaction(signal, &action, nullptr);
-    // A closed standard output must come back as an error of the write.
+    // A closed standard output, and a file grown to the limit of its size,
+    // must come back as errors of the write.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int SignalWakeFd()
@@ -82,18 +91,62 @@ EndSignals TakeEndSignals()
     return taken;
 }
 
+static bool Take(volatile sig_atomic_t& flag)
+{
+    bool raised = flag != 0;
+    flag = 0;
+    return raised;
+}
+
 bool TakeResize()
 {
-    bool resized = gResize != 0;
-    gResize = 0;
-    return resized;
+    return Take(gResize);
 }
 
 bool TakeChildChange()
 {
-    bool changed = gChildChange != 0;
-    gChildChange = 0;
-    return changed;
+    return Take(gChildChange);
+}
+
+bool TakeStop()
+{
+    return Take(gStop);
+}
+
+bool TakeContinue()
+{
+    return Take(gContinue);
+}
+
+static void Unblock(int signal)
+{
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+void StopHere()
+{
+    // The stop's own action; a process group that no shell could continue
+    // (an orphaned one) is not stopped by it, and goes on at once.
+    std::signal(SIGTSTP, SIG_DFL);
+    Unblock(SIGTSTP);
+    raise(SIGTSTP);
+    CatchSignals();
+}
+
+void EndBySignal(int signal)
+{
+    // The program's core, if any, was its own; the relay leaves none.
+    rlimit core;
+    if (getrlimit(RLIMIT_CORE, &core) == 0) {
+        core.rlim_cur = 0;
+        setrlimit(RLIMIT_CORE, &core);
+    }
+    std::signal(signal, SIG_DFL);
+    Unblock(signal);
+    raise(signal);
 }
 
 void ResetSignals()
@@ -101,4 +154,5 @@ void ResetSignals()
     for (int signal : kCaught)
         std::signal(signal, SIG_DFL);
     std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
 }

@@ -22,6 +22,18 @@ EndSignals TakeEndSignals();
 bool TakeResize();
 bool TakeChildChange();
 
+// A SIGTSTP, a SIGCONT caught since the previous call.
+bool TakeStop();
+bool TakeContinue();
+
+// Stops the relay as SIGTSTP does by default, and returns once it is
+// continued (at once in a process group that no shell could continue).
+void StopHere();
+
+// Ends the relay by `signal`, as the program ended, without a core file;
+// returns only for a signal whose action is not to end a process.
+void EndBySignal(int signal);
+
 // In a child before it starts another program: the defaults of every signal
 // the relay changed, the ignored SIGPIPE among them, which exec would keep.
 void ResetSignals();

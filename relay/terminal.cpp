@@ -1,9 +1,12 @@
 #include "terminal.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <unistd.h>
 
 static termios gSaved;
+static termios gRaw;
 static int gFd = -1;
 
 bool EnterRawMode(int fd)
@@ -20,8 +23,18 @@ bool EnterRawMode(int fd)
     raw.c_cc[VTIME] = 0;
     if (tcsetattr(fd, TCSANOW, &raw) != 0)
         return false;
+    gRaw = raw;
     gFd = fd;
     return true;
+}
+
+bool ResumeRawMode(int fd)
+{
+    // A stop the relay did not see (SIGSTOP) leaves the setting saved, and
+    // the shell may have set the terminal as it wants it meanwhile.
+    if (gFd >= 0)
+        return tcsetattr(gFd, TCSANOW, &gRaw) == 0;
+    return EnterRawMode(fd);
 }
 
 void LeaveRawMode()
@@ -44,4 +57,15 @@ bool UserWindowSize(winsize& size)
             return true;
     }
     return false;
+}
+
+bool TerminalRewrapsRows()
+{
+    // A multiplexer is the terminal its programs see, whatever shows it.
+    if (std::getenv("TMUX") != nullptr)
+        return true;
+    if (std::getenv("XTERM_VERSION") != nullptr)
+        return false;
+    const char* term = std::getenv("TERM");
+    return term == nullptr || std::strcmp(term, "linux") != 0;
 }

@@ -3,6 +3,7 @@
 
 import { PROGRAMS, programNamed } from './programs.js';
 import { ensureIsolation, loadAgain, TIME_LIMIT_MS } from './isolation.js';
+import { newTranscript, LIMIT, TAIL, sizeText, cutSize } from './transcript.js';
 
 const app = document.getElementById('app');
 
@@ -28,7 +29,11 @@ const KEYS_HELP = 'Enter отправляет строку; ← → Home End Bac
   + '↑ ↓ возвращают прежние строки, Esc стирает строку; F1–F3, F5 и F8 берут из прежних строк, '
   + 'F4 стирает до знака, Ctrl+Home и Ctrl+End — до начала и до конца; Ctrl+Z (F6) и Enter — конец ввода; '
   + 'Ctrl+C прерывает программу, а если текст выделен — копирует его. '
-  + 'Esc, затем Tab выводит из окна программы к кнопкам.';
+  + 'Esc, затем Tab выводит из окна программы к кнопкам, а набранная строка остаётся.';
+
+const SESSION_HELP = `«Копировать всё» и «Сохранить в файл» берут весь сеанс до ${sizeText(LIMIT)}; `
+  + `у более длинного — первые ${sizeText(LIMIT - TAIL)} и последний ${sizeText(TAIL)}, `
+  + 'а на месте пропуска сказано, сколько пропущено.';
 
 function showList(note) {
   document.title = 'Лабораторные работы';
@@ -40,7 +45,7 @@ function showList(note) {
     ...notes.map((n) => element('p', { class: 'note', role: 'alert' }, n)),
     element('ul', { class: 'programs' }, ...items),
     element('p', { class: 'help' },
-      'Программа работает в окне, как в консоли Windows с кодовой страницей 866: ', KEYS_HELP),
+      'Программа работает в окне, как в консоли Windows с кодовой страницей 866: ', KEYS_HELP, ' ', SESSION_HELP),
   );
 }
 
@@ -87,22 +92,6 @@ const ISOLATION_TROUBLE = {
     + 'если не поможет, откройте страницу в обычном (не приватном) окне.',
 };
 
-// The whole session as text: the scrollback and the screen, each wrapped
-// line joined again, blanks at line ends dropped.
-function sessionText(term, lineEnd) {
-  const buffer = term.buffer.active;
-  const lines = [];
-  for (let i = 0; i < buffer.length; i++) {
-    const row = buffer.getLine(i);
-    const wrapsOn = buffer.getLine(i + 1)?.isWrapped ?? false;
-    const text = row.translateToString(!wrapsOn);
-    if (row.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
-    else lines.push(text);
-  }
-  while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
-  return lines.map((l) => l + lineEnd).join('');
-}
-
 // The clipboard API, else the older copy command over a text area of the
 // moment (a browser that asks for a permission the user has not given).
 async function copyText(text) {
@@ -122,6 +111,12 @@ async function copyText(text) {
   }
 }
 
+// The status after an Esc, which waits for the next key.
+const ESCAPE_NOTICE = 'Esc: Tab выведет из окна программы, строка останется; другая клавиша сотрёт строку';
+
+// What a session too long to keep whole lost, for the status.
+const cutText = (cut) => `пропущено ${cutSize(cut)} сверх предела в ${sizeText(cut.limit)}`;
+
 function saveText(text, fileName) {
   const url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
   const a = element('a', { href: url, download: fileName });
@@ -131,11 +126,13 @@ function saveText(text, fileName) {
 
 const FONT_FAMILY = 'Consolas, "Lucida Console", "DejaVu Sans Mono", "Liberation Mono", "Courier New", monospace';
 const LARGEST_FONT = 16;
-const SMALLEST_CELL = 4; // CSS px: narrower than this the screen scrolls sideways
+const SMALLEST_CELL = 3.5; // CSS px: narrower than this the screen scrolls sideways
 const SCROLLBAR = 14;    // the terminal's own scrollbar, beside the columns
 
 // The programs lay out their screens for 80 columns: the font shrinks until
-// all of them fit the width, and the rows follow the height.
+// all of them fit the width, and the rows follow the height, however
+// little of it a phone's keyboard leaves: the terminal keeps its cursor's
+// row, the prompt's, in view.
 function fitScreen(term, fit, box) {
   const style = getComputedStyle(box);
   const width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - SCROLLBAR;
@@ -150,7 +147,58 @@ function fitScreen(term, fit, box) {
     term.options.fontSize = next;
   }
   const d = fit.proposeDimensions();
-  if (d && d.rows > 0) term.resize(term.cols, Math.max(d.rows, 10));
+  if (d && d.rows > 0) term.resize(term.cols, Math.max(d.rows, 2));
+}
+
+// A phone's on-screen keyboard may cover the bottom of the window without
+// making the window smaller: the page takes the height that stays in view
+// (a pinch zoom leaves it as it is).
+function followVisibleHeight() {
+  const view = window.visualViewport;
+  if (!view) return;
+  const follow = () => {
+    document.documentElement.style.setProperty('--visible-height', `${Math.round(view.height * view.scale)}px`);
+  };
+  view.addEventListener('resize', follow);
+  follow();
+}
+
+// A finger drawn up or down the terminal scrolls its output, a row for each
+// row's height it moves; sideways and with two fingers (a pinch zoom) it is
+// the browser's. The terminal's own handling of touches is not relied on.
+function scrollByFinger(term, box) {
+  let from = null; // where the finger went down, then the last point of a scroll
+  let vertical = null;
+  let rest = 0;
+  box.addEventListener('touchstart', (e) => {
+    e.stopPropagation();
+    from = e.touches.length === 1 ? { x: e.touches[0].clientX, y: e.touches[0].clientY } : null;
+    vertical = null;
+    rest = 0;
+  }, { passive: true });
+  box.addEventListener('touchmove', (e) => {
+    e.stopPropagation();
+    if (from === null || e.touches.length !== 1) {
+      from = null;
+      return;
+    }
+    const { clientX: x, clientY: y } = e.touches[0];
+    vertical ??= Math.abs(y - from.y) >= Math.abs(x - from.x);
+    if (!vertical) return;
+    e.preventDefault();
+    const rowHeight = box.querySelector('.xterm-screen').getBoundingClientRect().height / term.rows;
+    rest += from.y - y;
+    from = { x, y };
+    const rows = Math.trunc(rest / rowHeight);
+    if (rows !== 0) {
+      term.scrollLines(rows);
+      rest -= rows * rowHeight;
+    }
+  }, { passive: false });
+  box.addEventListener('touchend', (e) => {
+    e.stopPropagation();
+    if (e.touches.length === 0) from = null;
+  }, { passive: true });
 }
 
 // Each piece of output is one entry of the log, which a screen reader reads
@@ -186,7 +234,15 @@ async function showProgram(p) {
   const copyAll = element('button', { type: 'button', id: 'copy-all' }, 'Копировать всё');
   const save = element('button', { type: 'button', id: 'save' }, 'Сохранить в файл');
   const box = element('div', { class: 'screen-box', id: 'terminal' });
-  const help = element('p', { class: 'keys', id: 'keys' }, KEYS_HELP);
+  // A device with no keyboard of its own folds the keys' help behind a
+  // button (the style sheet shows the one or the other).
+  const help = element('p', { class: 'keys', id: 'keys' }, KEYS_HELP, ' ', SESSION_HELP);
+  const helpButton = element('button', { type: 'button', id: 'keys-button', class: 'keys-button',
+    'aria-expanded': 'false', 'aria-controls': 'keys' }, 'Клавиши');
+  helpButton.addEventListener('click', () => {
+    const open = help.classList.toggle('open');
+    helpButton.setAttribute('aria-expanded', String(open));
+  });
   const back = element('a', { href: './', class: 'back' }, '← все программы');
   // What the program writes, for a screen reader: the terminal's own rows
   // are hidden from it.
@@ -195,7 +251,7 @@ async function showProgram(p) {
     element('header', {},
       back,
       element('h1', {}, element('span', { class: 'name' }, p.name), ' ', element('span', { class: 'title' }, p.title)),
-      element('div', { class: 'bar' }, status, again, copyAll, save)),
+      element('div', { class: 'bar' }, status, again, copyAll, save, helpButton)),
     box, spoken, help);
 
   // Without a program there is no session to copy or save.
@@ -203,6 +259,7 @@ async function showProgram(p) {
     status.textContent = 'не запускается';
     copyAll.hidden = true;
     save.hidden = true;
+    helpButton.hidden = true;
     box.replaceWith(note);
   };
   const isolation = await ensureIsolation();
@@ -243,12 +300,19 @@ async function showProgram(p) {
     'Все 80 столбцов здесь не помещаются: сдвиньте окно программы пальцем вбок, чтобы увидеть остальные.');
   box.before(sideways);
   const fitAll = () => {
+    const rows = term.rows;
     fitScreen(term, fit, box);
+    // Fewer rows, as when a phone's keyboard comes up: the prompt stays in view.
+    if (term.rows < rows) term.scrollToBottom();
     sideways.hidden = box.scrollWidth <= box.clientWidth;
   };
   fitAll();
   new ResizeObserver(fitAll).observe(box);
+  followVisibleHeight();
+  scrollByFinger(term, box);
 
+  // A notice stands until the next change: another notice, a line sent to
+  // the program, the program's end or its new start.
   let state = 'running';
   let notice = null;
   const showStatus = () => {
@@ -257,8 +321,15 @@ async function showProgram(p) {
   const tell = (text) => {
     notice = text;
     showStatus();
-    setTimeout(() => { if (notice === text) { notice = null; showStatus(); } }, 4000);
   };
+  const forget = () => {
+    if (notice === null) return;
+    notice = null;
+    showStatus();
+  };
+  // The session's text, for "Копировать всё" and "Сохранить в файл": each
+  // run is a session of its own, as the screen shows one run.
+  let transcript = newTranscript();
   const session = newSession({
     term, module, core, name: p.name,
     spawn: () => {
@@ -266,9 +337,15 @@ async function showProgram(p) {
       firstWorker = null;
       return w;
     },
-    onOutput: (text) => speak(spoken, text),
+    onText: (text, kind) => {
+      transcript.add(text);
+      speak(spoken, text);
+      if (kind === 'typed') forget();
+    },
     onState: (s) => {
+      if (s === 'running') transcript = newTranscript(window.labs?.sessionLimits);
       state = s;
+      notice = null;
       showStatus();
       again.classList.toggle('unseen', s === 'running');
       window.labs.state = s;
@@ -298,18 +375,37 @@ async function showProgram(p) {
 
   // Keys the page takes before the terminal: Ctrl+C over a selection
   // copies it, as a console window does; Esc and then Tab leave the
-  // terminal, and so does Tab alone once nothing reads from it.
-  let afterEscape = false;
+  // terminal, and so does Tab alone once nothing reads from it. An Esc
+  // waits for the key after it: before a Tab it is the way out, and the
+  // line being typed stays as it is; before any other key (or a paste) it
+  // goes to the program's line first, and empties it as in a console.
+  // Meanwhile the status says what the next key will do.
+  let escaped = false;
+  const escapeNow = () => {
+    if (!escaped) return;
+    escaped = false;
+    forget();
+    term.input('\x1b');
+  };
+  term.textarea.addEventListener('paste', escapeNow, { capture: true });
   term.attachCustomKeyEventHandler((e) => {
     if (e.type !== 'keydown' || ['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) return true;
     if (composed && e.keyCode !== 229) return afterComposition(e);
-    const escaped = afterEscape;
-    afterEscape = e.key === 'Escape';
+    if (e.key === 'Escape' && !e.ctrlKey && !e.altKey && !e.metaKey && session.isRunning()) {
+      e.preventDefault();
+      escapeNow();
+      escaped = true;
+      tell(ESCAPE_NOTICE);
+      return false;
+    }
     if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && (escaped || !session.isRunning())) {
       e.preventDefault();
+      if (escaped) forget();
+      escaped = false;
       (e.shiftKey ? save : back).focus();
       return false;
     }
+    escapeNow();
     if (e.ctrlKey && !e.altKey && !e.metaKey && e.code === 'KeyC' && term.hasSelection()) {
       e.preventDefault();
       const text = term.getSelection();
@@ -321,14 +417,23 @@ async function showProgram(p) {
   });
 
   again.addEventListener('click', () => { session.start(); term.focus(); });
+  // After a button the keys go to the program again: an Enter then is the
+  // program's, not the button's once more.
   copyAll.addEventListener('click', async () => {
-    tell(await copyText(sessionText(term, '\n')) ? 'весь сеанс скопирован' : 'скопировать не удалось');
+    const { text, cut } = transcript.text('\n');
+    const copied = await copyText(text);
+    term.focus();
+    tell(!copied ? 'скопировать не удалось' : cut ? `скопирован сеанс без середины: ${cutText(cut)}` : 'весь сеанс скопирован');
   });
   save.addEventListener('click', () => {
-    saveText(sessionText(term, '\r\n'), `${p.name}.txt`);
-    tell(`сеанс сохранён в ${p.name}.txt`);
+    const { text, cut } = transcript.text('\r\n');
+    saveText(text, `${p.name}.txt`);
+    term.focus();
+    tell(cut ? `сеанс сохранён в ${p.name}.txt без середины: ${cutText(cut)}` : `сеанс сохранён в ${p.name}.txt`);
   });
-  // For the browser test, and anyone curious: what the page knows of the run.
+  // For the browser test, and anyone curious: what the page knows of the run
+  // (and sessionLimits, { limit, tail } in bytes, for the runs started after
+  // it is set: a test of a cut session needs no 64 MB).
   window.labs = { term, stdinLog: session.stdinLog, state: null, reading: session.isReading };
   session.start();
   term.focus();

@@ -10,9 +10,11 @@ const PLAIN = '\x1b[0m';
 
 // `term` is an xterm.js Terminal; `module` the compiled program; `core` the
 // front's core (front.js); `spawn()` gives the worker of a run;
-// `onOutput(text)` hears what the program writes; `onState(state)` hears of
-// 'running', {exit: code} and {stopped: text}.
-export function newSession({ term, module, core, name, spawn, onOutput, onState }) {
+// `onText(text, kind)` hears the session as the console shows it, in
+// order: what the program writes ('output'), each line typed as it reaches
+// the program ('typed') and the page's own messages ('page'), CR LF and
+// all; `onState(state)` hears of 'running', {exit: code} and {stopped: text}.
+export function newSession({ term, module, core, name, spawn, onText, onState }) {
   const written = (text) => new Promise((done) => term.write(text, done));
   let worker = null;
   let channel = null;
@@ -23,6 +25,7 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
   let wanting = false;   // the program waits in a read
   let unread = new Uint8Array(0); // the rest of a line longer than the channel
   const stdinLog = [];   // every line given to the program, as bytes
+  let shown = '';        // the line being typed when Ctrl+C came, which its echo ends
 
   // The waiting program gets what there is of the line it reads.
   function feed() {
@@ -34,7 +37,7 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
 
   function show(fd, bytes) {
     front.output(bytes, fd);
-    onOutput(front.recode(bytes));
+    onText(front.recode(bytes), 'output');
   }
 
   async function finish(message, state) {
@@ -45,6 +48,7 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
     const start = term.buffer.active.cursorX > 0 ? '\r\n' : '';
     // The cursor goes: nothing reads from the terminal any more.
     await written(`${start}${CYAN}${message}${PLAIN}\r\n\x1b[?25l`);
+    onText(`${start}${message}\r\n`, 'page');
     ended = true;
     onState(state);
   }
@@ -65,6 +69,7 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
     } else if (data.type === 'exit') finish(endMessage(data.code), { exit: data.code });
     else if (data.type === 'crash') {
       front.show(`\r\n${RED}${data.message}${PLAIN}\r\n`);
+      onText(`\r\n${data.message}\r\n`, 'page');
       finish('Программа завершена аварийно. Enter — запустить её снова.', { stopped: data.message });
     }
   }
@@ -77,13 +82,18 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
       screen: (bytes) => term.write(bytes),
       program: (bytes) => {
         stdinLog.push(Array.from(bytes));
+        onText(typedText(bytes), 'typed');
         unread = bytes;
         feed();
       },
       // Ctrl-C stops the program at once, typed ahead or not, as in a
       // console; the core has shown "^C".
-      interrupt: () => finish('Программа прервана (Ctrl+C). Enter — запустить её снова.', { stopped: 'Ctrl+C' }),
+      interrupt: () => {
+        onText(`${shown}^C`, 'page');
+        finish('Программа прервана (Ctrl+C). Enter — запустить её снова.', { stopped: 'Ctrl+C' });
+      },
     }, { whole: true });
+    shown = '';
     channel = newChannel();
     unread = new Uint8Array(0);
     wanting = false;
@@ -101,8 +111,12 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
 
   // What the terminal hands over goes to the core as it comes.
   function onInput(data, binary) {
-    if (running) front.input(data, binary);
-    else if (ended && data.includes('\r')) start();
+    if (running) {
+      // The line is read off the core only for a Ctrl+C: a key costs the
+      // same on a long line as on a short one.
+      if (data.includes('\x03')) shown = front.line().line;
+      front.input(data, binary);
+    } else if (ended && data.includes('\r')) start();
   }
 
   term.onData((data) => onInput(data, false));
@@ -114,5 +128,18 @@ export function newSession({ term, module, core, name, spawn, onOutput, onState 
   });
   // Whether the program waits in a read with no line typed ahead for it.
   const isReading = () => running && wanting && unread.length === 0;
+  // A line as the console showed it when typed: the end of input (Ctrl+Z)
+  // as ^Z, the rest as the program's output would show.
+  function typedText(bytes) {
+    const text = bytes.subarray(0, bytes.length - 2);
+    const parts = [];
+    for (let from = 0, at; from <= text.length; from = at + 1) {
+      at = text.indexOf(0x1a, from);
+      if (at < 0) at = text.length;
+      parts.push(front.recode(text.subarray(from, at)));
+    }
+    return `${parts.join('^Z')}\r\n`;
+  }
+
   return { start, stdinLog, isReading, isRunning: () => running };
 }

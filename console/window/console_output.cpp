@@ -69,6 +69,7 @@ OutputColumn ColumnAfter(OutputColumn at, std::string_view utf8, std::size_t wid
             at.column = 0;
         } else if (c == '\n') {
             at.column = at.column < width ? at.column : width - 1;
+            at.wrappedRows = 0;
         } else if (c == '\b') {
             at.column = at.column >= width ? width - 2 : (at.column > 0 ? at.column - 1 : 0);
         } else if (c == '\t') {
@@ -77,6 +78,8 @@ OutputColumn ColumnAfter(OutputColumn at, std::string_view utf8, std::size_t wid
             at.column = stop < width ? stop : width - 1;
         } else if (byte >= 0x20 && byte != 0x7F && (byte & 0xC0) != 0x80) {
             // One cell for each character: its first byte counts.
+            if (at.column >= width)
+                ++at.wrappedRows;
             at.column = at.column >= width ? 1 : at.column + 1;
         }
     }

@@ -32,6 +32,9 @@ ScreenText ToScreen(std::string_view cp866, bool afterCr);
 struct OutputColumn {
     std::size_t column = 0;
     int escape = 0;  // inside an escape sequence, which takes no cells
+    // The rows above the cursor's that the output's line wrapped from, all
+    // one line for a terminal that rewraps its rows at a new width.
+    std::size_t wrappedRows = 0;
 };
 
 // Follows `utf8`, written from `at`, through its characters, CR, LF, BS,

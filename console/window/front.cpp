@@ -28,11 +28,48 @@ bool Is(char byte, int special)
     return special >= 0 && static_cast<unsigned char>(byte) == special;
 }
 
+// A terminal's line discipline keeps 4095 bytes of the line being read and
+// drops what comes after them. A longer line reaches the program's terminal
+// in pieces of at most this many bytes, each but the last followed by the
+// end-of-file character, which in a started line hands the program what the
+// terminal holds without ending its input; the program's reads, which go on
+// to the line end, join the pieces again.
+constexpr std::size_t kLinePiece = 4000;
+
+bool EndsTerminalLine(const Front& front, char byte)
+{
+    const ProgramSetting& s = front.setting;
+    return byte == '\n' || byte == '\r' || Is(byte, s.endOfFile) || Is(byte, s.interrupt) || Is(byte, s.quit);
+}
+
+// The bytes for the program's terminal, a long line cut into pieces.
+std::string InPieces(Front& front, std::string_view cp866)
+{
+    std::string out;
+    out.reserve(cp866.size() + cp866.size() / kLinePiece);
+    for (char byte : cp866) {
+        if (EndsTerminalLine(front, byte)) {
+            front.lineBytes = 0;
+        } else {
+            if (front.lineBytes == kLinePiece) {
+                out += static_cast<char>(front.setting.endOfFile);
+                front.lineBytes = 0;
+            }
+            ++front.lineBytes;
+        }
+        out += byte;
+    }
+    return out;
+}
+
 void Send(Front& front, std::string_view cp866)
 {
     if (cp866.empty())
         return;
-    Put(front, PieceKind::Program, cp866);
+    if (front.programTerminal && front.setting.canonical && front.setting.endOfFile >= 0)
+        Put(front, PieceKind::Program, InPieces(front, cp866));
+    else
+        Put(front, PieceKind::Program, cp866);
     const char last = cp866.back();
     front.atLineStart = last == '\n' || last == '\r' ||
                         (front.programTerminal && Is(last, front.setting.endOfFile));
@@ -249,4 +286,15 @@ void TakeEndOfInput(Front& front)
 void TakeLeave(Front& front)
 {
     Put(front, PieceKind::Screen, RestoreCursor(front.typed));
+    front.typed.overwriteShown = false;
+}
+
+void TakeLineEnd(Front& front)
+{
+    Put(front, PieceKind::Screen, LineEnd(front.typed));
+}
+
+void TakeBack(Front& front, std::size_t width)
+{
+    Put(front, PieceKind::Screen, DrawAgain(front.typed, width));
 }

@@ -46,11 +46,12 @@ struct Front {
     ProgramSetting setting;
     TerminalLine typed;
     KeyReader reader;
-    std::string carried;      // the start of a UTF-8 character cut off by the last read
-    std::deque<Key> held;     // with holdUntilRead: the keys not yet read
-    bool reading = false;     // with holdUntilRead: the program waits in a read
-    bool afterCr = false;     // of the output
-    bool atLineStart = true;  // of the program's input
+    std::string carried;        // the start of a UTF-8 character cut off by the last read
+    std::deque<Key> held;       // with holdUntilRead: the keys not yet read
+    bool reading = false;       // with holdUntilRead: the program waits in a read
+    bool afterCr = false;       // of the output
+    bool atLineStart = true;    // of the program's input
+    std::size_t lineBytes = 0;  // on the program's terminal, since its last line end or piece
     std::deque<Piece> pieces;
 };
 
@@ -84,3 +85,12 @@ void TakeEndOfInput(Front& front);
 
 // What the terminal needs before the front leaves it: its own cursor again.
 void TakeLeave(Front& front);
+
+// The cursor at the start of a line of its own, after the line being typed
+// or the output's unfinished row.
+void TakeLineEnd(Front& front);
+
+// The terminal is the front's again after another has used it (a stop),
+// `width` columns wide: the output's unfinished row and the line drawn again
+// from the start of the row the cursor is on.
+void TakeBack(Front& front, std::size_t width);

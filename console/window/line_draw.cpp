@@ -18,14 +18,25 @@ void MoveRows(std::string& out, std::size_t from, std::size_t to)
         out += "\x1b[" + std::to_string(to - from) + "B";
 }
 
+// Takes a cursor waiting to wrap to the start of the next row by writing
+// the cell there, `cell`, and stepping back over it: the row then wraps as
+// the terminal wraps rows itself, which a terminal that rewraps its rows at
+// a new width keeps as one line with the next, where CR LF would end it.
+void WrapNow(std::string& out, char cell)
+{
+    out += Cp866ToUtf8(std::string(1, cell));
+    out += '\b';
+}
+
 // Moves from `from` to `to`, places counted from the line's first row;
-// `cellBefore` is what the screen shows in the cell before `to`. A place at
-// the start of a row after the first is reached from the cell before it,
-// which leaves the cursor waiting to wrap: `wrapNow` then takes it to the
-// next row, else the next character written goes there. A cursor waiting
-// to wrap at `from` is moved even to its own cell, which ends the wait.
+// `cellBefore` is what the screen shows in the cell before `to`, `cellAt`
+// the one at `to`. A place at the start of a row after the first is reached
+// from the cell before it, which leaves the cursor waiting to wrap:
+// `wrapNow` then takes it to the next row, else the next character written
+// goes there. A cursor waiting to wrap at `from` is moved even to its own
+// cell, which ends the wait.
 void MoveTo(std::string& out, std::size_t from, std::size_t to, std::size_t start, std::size_t width,
-            char cellBefore, bool wrapNow, bool waiting)
+            char cellBefore, char cellAt, bool wrapNow, bool waiting)
 {
     if (to == from && !waiting)
         return;
@@ -36,7 +47,7 @@ void MoveTo(std::string& out, std::size_t from, std::size_t to, std::size_t star
     if (rowStart) {
         out += Cp866ToUtf8(std::string(1, cellBefore));
         if (wrapNow)
-            out += "\r\n";
+            WrapNow(out, cellAt);
     }
 }
 
@@ -64,7 +75,7 @@ std::string RedrawFrom(std::size_t wasSize, std::size_t wasCursor, const ShownLi
     bool waiting = false;  // in the last column, waiting to wrap
     if (common < extent) {
         const std::size_t first = start + common;
-        MoveTo(out, at, first, start, width, common > 0 ? now.cells[common - 1] : ' ', false, false);
+        MoveTo(out, at, first, start, width, common > 0 ? now.cells[common - 1] : ' ', ' ', false, false);
         std::string tail = now.cells.substr(common);
         tail.append(extent - now.cells.size(), ' ');
         out += Cp866ToUtf8(tail);
@@ -72,14 +83,16 @@ std::string RedrawFrom(std::size_t wasSize, std::size_t wasCursor, const ShownLi
         waiting = at % width == 0;
     }
     const std::size_t target = start + now.cursor;
+    // The cell at the cursor, a blank past the line's end.
+    const char cellAt = now.cursor < now.cells.size() ? now.cells[now.cursor] : ' ';
     if (waiting) {
         if (target == at) {
-            out += "\r\n";
+            WrapNow(out, cellAt);
             return out;
         }
         at -= 1;  // the cursor stands in the last column until it wraps
     }
-    MoveTo(out, at, target, start, width, now.cursor > 0 ? now.cells[now.cursor - 1] : ' ', true, waiting);
+    MoveTo(out, at, target, start, width, now.cursor > 0 ? now.cells[now.cursor - 1] : ' ', cellAt, true, waiting);
     return out;
 }
 

@@ -2,7 +2,10 @@
 // be run, and how it ends when the user's side or the program misbehaves.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "relay_terminal.h"
@@ -25,6 +28,94 @@ TEST(RelayCommand, HelpAndVersionOnStandardOutput)
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "cp866tty " LABS_VERSION "\n");
     EXPECT_EQ(version.err, "");
+}
+
+// The key names of one entry of a list of keys, as "Left, Right" or
+// "F2 x, F4 x" or "Ctrl+Z, then Enter" give them: its words that start with
+// a capital letter.
+std::set<std::string> KeyNames(const std::string& entry)
+{
+    std::set<std::string> names;
+    std::istringstream words(entry);
+    for (std::string word; words >> word;) {
+        if (word.back() == ',')
+            word.pop_back();
+        if (!word.empty() && std::isupper(static_cast<unsigned char>(word[0])))
+            names.insert(word);
+    }
+    return names;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// --help's keys: the rows after "on Enter:", each key column ending at a run
+// of blanks.
+std::set<std::string> HelpKeys(const std::string& help)
+{
+    std::set<std::string> keys;
+    const std::vector<std::string> lines = Lines(help.substr(help.find("on Enter:\n\n") + 11));
+    for (std::size_t i = 0; i < lines.size() && !lines[i].empty(); ++i) {
+        const std::set<std::string> names = KeyNames(lines[i].substr(0, lines[i].find("  ", 2)));
+        keys.insert(names.begin(), names.end());
+    }
+    return keys;
+}
+
+// The README's key table: the first cell of each row under its head.
+std::set<std::string> ReadmeKeys(const std::string& readme)
+{
+    std::set<std::string> keys;
+    const std::vector<std::string> lines = Lines(readme.substr(readme.find("| Key | In the line being typed |")));
+    for (std::size_t i = 2; i < lines.size() && lines[i].rfind("| ", 0) == 0; ++i) {
+        const std::set<std::string> names = KeyNames(lines[i].substr(2, lines[i].find(" |", 2) - 2));
+        keys.insert(names.begin(), names.end());
+    }
+    return keys;
+}
+
+// The manual page's KEYS: the tag under each .TP, its fonts and quotes
+// taken off.
+std::set<std::string> ManualKeys(const std::string& manual)
+{
+    std::set<std::string> keys;
+    const std::size_t from = manual.find(".SH KEYS\n");
+    const std::vector<std::string> lines = Lines(manual.substr(from, manual.find("\n.PP", from) - from));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i - 1].rfind(".TP", 0) != 0)
+            continue;
+        std::string tag = lines[i].substr(lines[i].find(' ') + 1);
+        std::erase(tag, '"');
+        for (std::size_t at; (at = tag.find("\\e")) != std::string::npos;)
+            tag.replace(at, 2, "\\");
+        const std::set<std::string> names = KeyNames(tag);
+        keys.insert(names.begin(), names.end());
+    }
+    return keys;
+}
+
+TEST(RelayCommand, HelpReadmeAndManualListTheSameKeys)
+{
+    const std::set<std::string> help = HelpKeys(harness::RunProgram({kRelay, "--help"}, "").out);
+    const std::set<std::string> readme = ReadmeKeys(FileText(LABS_SOURCE_DIR "/README.md"));
+    const std::set<std::string> manual = ManualKeys(FileText(LABS_SOURCE_DIR "/relay/cp866tty.1"));
+    // The end of input of a Linux terminal and its quit key among them.
+    for (const char* key : {"Left", "Ctrl+Home", "F2", "F8", "Enter", "Ctrl+Z", "Ctrl+D", "Ctrl+C", "Ctrl+\\"})
+        EXPECT_EQ(help.count(key), 1u) << key;
+    EXPECT_EQ(readme, help);
+    EXPECT_EQ(manual, help);
 }
 
 TEST(RelayCommand, WrongCommandLinesEndWith2)
@@ -102,22 +193,23 @@ TEST(RelayEnd, OutputGoingAwayMidRunEndsTheProgramEvenOneThatIgnoresTheHangUp)
     struct Case {
         std::string script;
         harness::StdoutSink sink;
-        int code;
+        int signal;
     };
     const std::string writes = "while :; do echo 0123456789abcdef; done";
     const Case cases[] = {
-        {writes, harness::StdoutSink::Captured, 128 + SIGHUP},
-        {writes, harness::StdoutSink::PipeWithoutReader, 128 + SIGHUP},
+        {writes, harness::StdoutSink::Captured, SIGHUP},
+        {writes, harness::StdoutSink::PipeWithoutReader, SIGHUP},
         // Killed once the grace has passed.
-        {"trap '' HUP; " + writes, harness::StdoutSink::Captured, 128 + SIGKILL},
+        {"trap '' HUP; " + writes, harness::StdoutSink::Captured, SIGKILL},
     };
     for (const Case& c : cases) {
         harness::RunOptions options;
         options.stdoutSink = c.sink;
         options.stdoutCap = 64 * 1024;
         const harness::RunResult p = harness::RunProgram(Shell(c.script), "", options);
-        EXPECT_EQ(p.exitCode, c.code) << c.script << "\n" << harness::DescribeEnd(p);
-        EXPECT_FALSE(p.timedOut) << c.script;
+        EXPECT_EQ(Ending(p), BySignal(c.signal)) << c.script << "\n" << harness::DescribeEnd(p);
+        // A reader that went away is no failure to speak of.
+        EXPECT_EQ(p.err, "") << c.script;
     }
 }
 
@@ -143,7 +235,7 @@ TEST(RelayEnd, ASecondSigtermEndsAProgramThatSurvivedTheFirstAtOnce)
     kill(t.relay, SIGTERM);
     ASSERT_TRUE(t.Shows("caught")) << t.screen;
     kill(t.relay, SIGTERM);
-    EXPECT_EQ(t.ExitCode(), 128 + SIGKILL);
+    EXPECT_EQ(t.Ended(), BySignal(SIGKILL));
     // Not the grace's end, which would give the same code.
     EXPECT_LT(Clock::now() - first, kGrace);
     EXPECT_TRUE(t.Restored());
@@ -155,7 +247,7 @@ TEST(RelayEnd, AProgramThatIgnoresThePassedOnSignalIsKilledAfterTheGrace)
     ASSERT_TRUE(t.Shows("ready")) << t.screen;
     auto first = Clock::now();
     kill(t.relay, SIGTERM);
-    EXPECT_EQ(t.ExitCode(), 128 + SIGKILL);
+    EXPECT_EQ(t.Ended(), BySignal(SIGKILL));
     EXPECT_GE(Clock::now() - first, kGrace);
     EXPECT_TRUE(t.Restored());
 }

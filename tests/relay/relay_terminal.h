@@ -29,6 +29,20 @@ inline std::vector<std::string> Shell(const std::string& script)
     return Relayed({"/bin/sh", "-c", script});
 }
 
+// How a run ended, as a shell tells it apart: "exit 3", "signal 2" (the
+// relay ends by the signal that ended the program), "timed out".
+inline std::string Ending(const harness::RunResult& end)
+{
+    if (end.timedOut)
+        return "timed out";
+    return end.signaled ? "signal " + std::to_string(end.signal) : "exit " + std::to_string(end.exitCode);
+}
+
+inline std::string BySignal(int signal)
+{
+    return "signal " + std::to_string(signal);
+}
+
 // The relay on a pseudo-terminal of the test's, as in a terminal window,
 // with all it has shown so far in `screen`.
 struct Terminal {
@@ -55,12 +69,19 @@ struct Terminal {
 
     void Resize(unsigned short rows, unsigned short cols) { session.Resize(rows, cols); }
 
-    // The relay's exit code, -1 if it does not end or ends by a signal.
-    int ExitCode()
+    // How the relay ends, as Ending tells it.
+    std::string Ended()
     {
         const harness::RunResult end = session.Finish(kPatience);
         screen += end.out;
-        return end.timedOut || end.signaled ? -1 : end.exitCode;
+        return Ending(end);
+    }
+
+    // The relay's exit code, -1 if it does not end or ends by a signal.
+    int ExitCode()
+    {
+        const std::string end = Ended();
+        return end.rfind("exit ", 0) == 0 ? std::stoi(end.substr(5)) : -1;
     }
 
     bool Restored() const { return session.SettingsAsAtStart(); }

@@ -40,18 +40,18 @@ TEST(RelayOnTerminal, EndsWithTheProgramsExitCodeOrItsSignalAndRestoresTheTermin
 {
     struct Case {
         std::vector<std::string> args;
-        int code;
+        std::string end;
     };
     const Case cases[] = {
-        {Shell("exit 0"), 0},
-        {Shell("exit 7"), 7},
-        {Shell("kill -TERM $$"), 128 + SIGTERM},
-        {Shell("kill -KILL $$"), 128 + SIGKILL},
-        {Relayed({kBin + "/no-such-program"}), 127},
+        {Shell("exit 0"), "exit 0"},
+        {Shell("exit 7"), "exit 7"},
+        {Shell("kill -TERM $$"), BySignal(SIGTERM)},
+        {Shell("kill -KILL $$"), BySignal(SIGKILL)},
+        {Relayed({kBin + "/no-such-program"}), "exit 127"},
     };
     for (const Case& c : cases) {
         Terminal t(c.args);
-        EXPECT_EQ(t.ExitCode(), c.code) << c.args.back() << "\n" << t.screen;
+        EXPECT_EQ(t.Ended(), c.end) << c.args.back() << "\n" << t.screen;
         EXPECT_TRUE(t.Restored()) << c.args.back();
     }
 }
@@ -75,7 +75,7 @@ TEST(RelayOnTerminal, PassesAnEndSignalOnToTheProgramAndRestoresTheTerminal)
         Terminal t(Relayed({kBranchcalc}));
         ASSERT_TRUE(t.Shows(kPrompt)) << t.screen;
         kill(t.relay, signal);
-        EXPECT_EQ(t.ExitCode(), 128 + signal) << strsignal(signal);
+        EXPECT_EQ(t.Ended(), BySignal(signal)) << strsignal(signal);
         EXPECT_TRUE(t.Restored()) << strsignal(signal);
     }
 }
@@ -85,7 +85,7 @@ TEST(RelayOnTerminal, CtrlCAndCtrlZActOnTheProgramAsInAConsole)
     Terminal interrupted(Relayed({kBranchcalc}));
     ASSERT_TRUE(interrupted.Shows(kPrompt)) << interrupted.screen;
     interrupted.Type("\x03");
-    EXPECT_EQ(interrupted.ExitCode(), 128 + SIGINT);
+    EXPECT_EQ(interrupted.Ended(), BySignal(SIGINT));
 
     // Ctrl-Z is the end of input: X is then 0 and the empty answer ends the loop.
     Terminal ended(Relayed({kBranchcalc}));

@@ -295,3 +295,249 @@ TEST(TerminalLine, DrawingTheChangeOnlyShowsWhatDrawingTheWholeLineWould)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& rows)
+{
+    std::string text;
+    for (const std::string& row : rows)
+        text += row + "\n";
+    return text;
+}
+
+// The cells of `utf8` wrapped into rows of `width`, blanks at their ends dropped.
+std::vector<std::string> Wrapped(const std::string& utf8, std::size_t width)
+{
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
+            cells.emplace_back();
+        cells.back() += utf8[i];
+    }
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i == 0 || i < cells.size(); i += width) {
+        std::size_t end = std::min(cells.size(), i + width);
+        while (end > i && cells[end - 1] == " ")
+            --end;
+        std::string row;
+        for (std::size_t j = i; j < end; ++j)
+            row += cells[j];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The terminal narrowed below the width of the prompt and the line: drawn
+// once, in its place, whether the terminal rewraps its rows or cuts them.
+TEST(TerminalLine, AfterAResizeTheLineIsDrawnOnceInItsPlace)
+{
+    struct Case {
+        bool rewraps;
+        std::size_t from, to;
+        std::vector<std::string> rows;  // from the prompt's row on
+        std::size_t x, y;
+    };
+    const Case cases[] = {
+        {true, 80, 10, {"Введите X", "= 0.57", ""}, 6, 2},
+        {false, 80, 10, {"Введите X", "0.57", ""}, 4, 2},
+        {true, 80, 14, {"Введите X = 0.", "57", ""}, 2, 2},
+        {true, 80, 8, {"Введите", "X = 0.57", ""}, 0, 3},
+        {false, 80, 14, {"Введите X = 0.", "57", ""}, 2, 2},
+        {true, 14, 80, {"Введите X = 0.57", "", ""}, 16, 1},
+        {false, 14, 80, {"Введите X = 0.57", "", ""}, 16, 1},
+    };
+    for (const Case& c : cases) {
+        ScreenModel screen(c.from, 10);
+        TerminalLine t;
+        t.width = c.from;
+        t.rewraps = c.rewraps;
+        screen.Write(ShowOutput(t, "above\r\n"));
+        screen.Write(ShowOutput(t, "Введите X = "));
+        for (char ch : std::string("0.57"))
+            t.line = Press(std::move(t.line), {KeyName::Text, ch}).line;
+        screen.Write(ShowLine(t));
+        if (c.rewraps)
+            screen.Rewrap(c.to);
+        else
+            screen.Cut(c.to);
+        screen.Write(Resize(t, c.to));
+        std::vector<std::string> rows = screen.Rows();
+        EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+                  (std::vector<std::string>{"above", c.rows[0], c.rows[1], c.rows[2]}))
+            << c.rewraps << " " << c.to;
+        EXPECT_EQ(screen.x, c.x) << c.rewraps << " " << c.to;
+        EXPECT_EQ(screen.y, c.y) << c.rewraps << " " << c.to;
+        // Typing goes on at the cursor.
+        t.line = Press(std::move(t.line), {KeyName::Text, '1'}).line;
+        screen.Write(ShowLine(t));
+        EXPECT_EQ(screen.Rows()[c.y], c.rows[c.y - 1] + "1") << Joined(screen.Rows());
+        EXPECT_EQ(screen.x, c.x + 1) << c.rewraps << " " << c.to;
+    }
+}
+
+// A terminal that rewraps its rows, made narrower and wider at random while
+// a line is typed after output that wraps: the screen shows the output's
+// line and the typed one after it once, wrapped at the width, the cursor in
+// its cell.
+TEST(TerminalLine, ATerminalThatRewrapsItsRowsShowsTheLineOnceAfterEveryResize)
+{
+    const std::size_t widths[] = {5, 7, 10, 13, 20, 33};
+    std::mt19937 random(11);
+    for (const std::string prompt : {"", "X = ", "Введите X = ", "a prompt longer than a row: "}) {
+        std::size_t width = 20;
+        ScreenModel screen(width, 60);
+        TerminalLine t;
+        t.width = width;
+        t.rewraps = true;
+        screen.Write(ShowOutput(t, "above\r\n" + prompt));
+        for (int step = 0; step < 300; ++step) {
+            const int what = static_cast<int>(random() % 10);
+            if (what == 0) {
+                width = widths[random() % std::size(widths)];
+                screen.Rewrap(width);
+                screen.Write(Resize(t, width));
+            } else {
+                const Key keys[] = {{KeyName::Text, 'a'}, {KeyName::Text, 'b'}, {KeyName::Left},
+                                    {KeyName::Home},      {KeyName::End},       {KeyName::Backspace}};
+                const Key key = t.line.text.size() > 50 ? Key{KeyName::Backspace}
+                                                        : keys[random() % (what < 6 ? 2 : std::size(keys))];
+                if (key.name == KeyName::Backspace)
+                    t.line = Press(std::move(t.line), {KeyName::End}).line;
+                t.line = Press(std::move(t.line), key).line;
+                screen.Write(ShowLine(t));
+            }
+            const std::vector<std::string> want = Wrapped(prompt + t.line.text, width);
+            std::vector<std::string> rows = screen.Rows();
+            ASSERT_EQ(rows[0], "above") << step;
+            ASSERT_EQ(std::vector<std::string>(rows.begin() + 1, rows.begin() + 1 + static_cast<long>(want.size())), want)
+                << prompt << " width " << width << " step " << step << "\n"
+                << Joined(rows);
+            for (std::size_t r = 1 + want.size(); r < rows.size(); ++r)
+                ASSERT_EQ(rows[r], "") << prompt << " width " << width << " step " << step << "\n"
+                                       << Joined(rows);
+            const std::size_t place = Utf8ToCp866(prompt).cp866.size() + t.line.cursor;
+            if (!t.line.text.empty()) {
+                ASSERT_EQ(screen.y, 1 + place / width) << prompt << " width " << width << " step " << step;
+                ASSERT_EQ(screen.x, place % width) << prompt << " width " << width << " step " << step;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A line taller than the window, edited at random on a low screen: wherever
+// the cursor goes, its row is in view and every row of the window shows the
+// prompt and the line wrapped at the width, as far as they reach.
+TEST(TerminalLine, ALineTallerThanTheWindowKeepsTheCursorsRowInView)
+{
+    std::mt19937 random(5);
+    for (const std::size_t height : {3u, 5u, 8u}) {
+        for (const std::size_t startWidth : {7u, 10u, 20u}) {
+            for (const std::string startPrompt : {"", "X = ", "Введите X = "}) {
+                std::size_t width = startWidth;
+                std::string prompt = startPrompt;
+                ScreenModel screen(width, height);
+                TerminalLine t;
+                t.width = width;
+                t.height = height;
+                t.rewraps = true;
+                screen.Write(ShowOutput(t, "above\r\n" + prompt));
+                for (int step = 0; step < 400; ++step) {
+                    const Key keys[] = {{KeyName::Text, 'a'}, {KeyName::Text, 'b'}, {KeyName::Left},
+                                        {KeyName::Right},     {KeyName::Home},      {KeyName::End},
+                                        {KeyName::Backspace}, {KeyName::Delete},    {KeyName::WordLeft}};
+                    const std::size_t pick = random() % 3 == 0 ? random() % std::size(keys) : random() % 2;
+                    Key key = keys[pick];
+                    if (t.line.text.size() > 4 * width * height)
+                        key = {KeyName::Backspace};
+                    std::string drawn;
+                    if (random() % 40 == 0) {
+                        // Output stands above the line, which starts again after it.
+                        drawn = ShowOutput(t, "out\r\n");
+                        prompt.clear();
+                    } else if (random() % 40 == 0) {
+                        // A line whose start is off the window starts again at its top.
+                        if (t.windowed || t.lowest + 1 > height)
+                            prompt.clear();
+                        width = 5 + random() % 20;
+                        screen.Rewrap(width);
+                        drawn = Resize(t, width);
+                    } else {
+                        t.line = Press(std::move(t.line), key).line;
+                        drawn = ShowLine(t);
+                    }
+                    screen.Write(drawn);
+                    const std::vector<std::string> want = Wrapped(prompt + t.line.text, width);
+                    const std::size_t place = Utf8ToCp866(prompt).cp866.size() + t.line.cursor;
+                    const std::string where = "height " + std::to_string(height) + " width " +
+                                              std::to_string(width) + " prompt " + prompt + " step " +
+                                              std::to_string(step) + "\n" + Joined(screen.Rows());
+                    ASSERT_EQ(screen.x, place % width) << where;
+                    const long first = static_cast<long>(place / width) - static_cast<long>(screen.y);
+                    const std::vector<std::string> rows = screen.Rows();
+                    for (std::size_t i = 0; i < height; ++i) {
+                        const long row = first + static_cast<long>(i);
+                        if (row < 0)
+                            continue;  // above the line's first row: the output before it
+                        const std::string shown = static_cast<std::size_t>(row) < want.size() ? want[row] : "";
+                        ASSERT_EQ(rows[i], shown) << "row " << i << " " << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerminalLine, ALineEndLeavesTheCursorAtTheStartOfALineOfItsOwn)
+{
+    // After the line being typed, shown whole wherever its cursor stood.
+    ScreenModel typed(20, 10);
+    TerminalLine t = Typed(typed, "X = ", "abcdefghijklmnopqrstu");
+    t.line = Press(std::move(t.line), {KeyName::Home}).line;
+    typed.Write(ShowLine(t));
+    typed.Write(LineEnd(t));
+    EXPECT_EQ(typed.Rows()[1], "qrstu");
+    EXPECT_EQ(typed.y, 2u);
+    EXPECT_EQ(typed.x, 0u);
+    EXPECT_EQ(LineEnd(t), "");
+
+    // After output that stopped within its row; nothing after a whole row.
+    TerminalLine output;
+    EXPECT_EQ(ShowOutput(output, "Введите X = "), "Введите X = ");
+    EXPECT_EQ(LineEnd(output), "\r\n");
+    EXPECT_EQ(ShowOutput(output, "done\r\n"), "done\r\n");
+    EXPECT_EQ(LineEnd(output), "");
+}
+
+TEST(TerminalLine, AfterAnotherUsedTheScreenItsLastRowAndTheLineAreDrawnAgain)
+{
+    ScreenModel screen(20, 10);
+    TerminalLine t = Typed(screen, "Введите X = ", "12");
+    t.line = Press(std::move(t.line), {KeyName::Left}).line;
+    t.line = Press(std::move(t.line), {KeyName::Insert}).line;
+    screen.Write(ShowLine(t));
+    // A shell's lines about the stop and the continue, on a window made
+    // narrower meanwhile, which a terminal that does not rewrap cuts.
+    screen.Write("\r\n[1]+ Stopped\r\n$ fg\r\nrelay\r\n");
+    ScreenModel narrow = Narrowed(screen, 10);
+    const std::string again = DrawAgain(t, 10);
+    narrow.Write(again);
+    const std::vector<std::string> rows = narrow.Rows();
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.begin() + 7),
+              (std::vector<std::string>{"relay", "Введите X", "= 12", ""}));
+    EXPECT_EQ(narrow.y, 5u);
+    EXPECT_EQ(narrow.x, 3u);
+    // The block cursor of overwriting again, as the terminal's own shape
+    // was given back for the stop.
+    EXPECT_NE(again.find("\x1b[2 q"), std::string::npos) << again;
+}
+
+}  // namespace

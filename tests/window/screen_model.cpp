@@ -1,7 +1,9 @@
 #include "screen_model.h"
 
+#include <algorithm>
+
 ScreenModel::ScreenModel(std::size_t w, std::size_t h)
-    : width(w), height(h), cells(h, std::vector<std::string>(w, " "))
+    : width(w), height(h), cells(h, std::vector<std::string>(w, " ")), wrapped(h, false)
 {
 }
 
@@ -13,12 +15,15 @@ void ScreenModel::LineFeed()
     }
     cells.erase(cells.begin());
     cells.emplace_back(width, " ");
+    wrapped.erase(wrapped.begin());
+    wrapped.push_back(false);
 }
 
 void ScreenModel::Put(const std::string& character)
 {
     if (waiting) {
         waiting = false;
+        wrapped[y] = true;
         x = 0;
         LineFeed();
     }
@@ -55,12 +60,30 @@ void ScreenModel::Sequence(std::string_view parameters, char final)
     case 'J':
         for (std::size_t i = x; i < width; ++i)
             cells[y][i] = " ";
-        for (std::size_t row = y + 1; row < height; ++row)
+        for (std::size_t row = y + 1; row < height; ++row) {
             cells[row].assign(width, " ");
+            wrapped[row] = false;
+        }
+        wrapped[y] = false;
         break;
+    case 'H': {
+        // Row and column, from 1; either may be left out.
+        const std::size_t semicolon = parameters.find(';');
+        std::size_t row = 0;
+        std::size_t column = 0;
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            std::size_t& into = semicolon == std::string_view::npos || i < semicolon ? row : column;
+            if (parameters[i] >= '0' && parameters[i] <= '9')
+                into = into * 10 + static_cast<std::size_t>(parameters[i] - '0');
+        }
+        y = std::min(row == 0 ? 0 : row - 1, height - 1);
+        x = std::min(column == 0 ? 0 : column - 1, width - 1);
+        break;
+    }
     case 'K':
         for (std::size_t i = x; i < width; ++i)
             cells[y][i] = " ";
+        wrapped[y] = false;
         break;
     default:
         break;  // the cursor's shape and the like show no characters
@@ -121,4 +144,69 @@ std::vector<std::string> ScreenModel::Rows() const
         rows.push_back(text);
     }
     return rows;
+}
+
+void ScreenModel::Rewrap(std::size_t newWidth)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> rowWrapped;
+    std::size_t cursorRow = 0;
+    std::size_t cursorColumn = 0;
+    for (std::size_t first = 0; first < height;) {
+        std::size_t last = first;
+        while (last + 1 < height && wrapped[last])
+            ++last;
+        std::vector<std::string> line;
+        for (std::size_t row = first; row <= last; ++row)
+            line.insert(line.end(), cells[row].begin(), cells[row].end());
+        std::size_t length = line.size();
+        while (length > 0 && line[length - 1] == " ")
+            --length;
+        bool hasCursor = y >= first && y <= last;
+        std::size_t offset = (y - first) * width + x;
+        if (hasCursor && offset >= length)
+            length = offset + 1;
+        line.resize(length, " ");
+        const std::size_t top = rows.size();
+        for (std::size_t from = 0; from == 0 || from < length; from += newWidth) {
+            std::vector<std::string> row(newWidth, " ");
+            for (std::size_t i = from; i < length && i < from + newWidth; ++i)
+                row[i - from] = line[i];
+            rows.push_back(row);
+            rowWrapped.push_back(from + newWidth < length);
+        }
+        if (hasCursor) {
+            cursorRow = top + offset / newWidth;
+            cursorColumn = offset % newWidth;
+        }
+        first = last + 1;
+    }
+    // Blank rows below the cursor go first, then rows at the top scroll away.
+    while (rows.size() > height && rows.size() > cursorRow + 1 &&
+           rows.back() == std::vector<std::string>(newWidth, " ")) {
+        rows.pop_back();
+        rowWrapped.pop_back();
+    }
+    // ... but never the cursor's: rows below the window are cut then.
+    std::size_t away = rows.size() > height ? std::min(rows.size() - height, cursorRow) : 0;
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(away));
+    rowWrapped.erase(rowWrapped.begin(), rowWrapped.begin() + static_cast<std::ptrdiff_t>(away));
+    rows.resize(height, std::vector<std::string>(newWidth, " "));
+    rowWrapped.resize(height, false);
+    cells = rows;
+    wrapped = rowWrapped;
+    width = newWidth;
+    y = cursorRow - away;
+    x = cursorColumn;
+    waiting = false;
+}
+
+void ScreenModel::Cut(std::size_t newWidth)
+{
+    for (auto& row : cells)
+        row.resize(newWidth, " ");
+    wrapped.assign(height, false);
+    width = newWidth;
+    x = x < newWidth ? x : newWidth - 1;
+    waiting = false;
 }

@@ -296,9 +296,10 @@ test('every width shows the 80 columns, the header wraps and keeps its height, n
     await waitForPrompt(page, 'arcangle');
     const running = await layout(page);
     assert.equal(running.pageWidth, width, `${width} px: the page does not scroll sideways`);
-    assert.ok(running.cell >= 4, `${width} px: a cell of ${running.cell} px`);
-    // Only a window narrower than 80 cells of 4 px scrolls the terminal.
-    const fits = width - 8 - 14 >= 80 * 4;
+    assert.ok(running.cell >= 3.5, `${width} px: a cell of ${running.cell} px`);
+    // Only a window narrower than 80 cells of 3.5 px (a narrow screen gives
+    // the terminal its whole width, but for the scrollbar) scrolls it.
+    const fits = width - 14 >= 80 * 3.5;
     assert.equal(running.columnsInView, fits, `${width} px: all 80 columns in view`);
     assert.equal(running.sideways, !fits, `${width} px: the terminal scrolls sideways`);
     assert.equal(await page.$eval('.sideways', (n) => n.checkVisibility()), !fits, `${width} px: the page says so`);
@@ -351,6 +352,8 @@ test('the keyboard alone: Esc then Tab leaves the terminal, as the page says; Ta
   await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
   assert.equal(await focused(page), 'terminal');
+  // Leaving kept the line: the Tab typed first is in it still.
+  await page.keyboard.press('Backspace');
   await answers(page);
   await page.keyboard.type('n');
   await page.keyboard.press('Enter');

@@ -1,7 +1,7 @@
 // What a terminal of a fixed size shows after some output, as far as the
 // line's drawing needs: characters with xterm's wrap (the cursor waits in
-// the last column until the next character), CR, LF with scrolling, and the
-// sequences that move the cursor (A, B, G) or set its shape.
+// the last column until the next character), CR, LF with scrolling, BS, and
+// the sequences that move the cursor (A, B, G) or set its shape.
 
 export function newScreenModel(width, height) {
   const blankRow = () => Array(width).fill(' ');
@@ -49,6 +49,9 @@ export function newScreenModel(width, height) {
       } else if (ch === '\n') {
         screen.waiting = false;
         lineFeed();
+      } else if (ch === '\b') {
+        screen.waiting = false;
+        screen.x = Math.max(0, screen.x - 1);
       } else put(ch);
     }
   };
