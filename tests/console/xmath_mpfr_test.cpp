@@ -591,19 +591,27 @@ TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)
             // Denser toward the ends, where the bound is tightest.
             const double u = static_cast<double>(k) / kPoints;
             const double shaped = 0.5 - 0.5 * std::cos(u * 3.14159265358979);
-            mpfr_set_d(t, s.low + (s.high - s.low) * shaped, MPFR_RNDN);
-            const Fixed fixed = FixedFromMpfr(t);
-            FixedToMpfr(t, fixed);  // the argument exactly as the rule takes it
-            mpfr_set_ui(exact, 0, MPFR_RNDN);
-            for (int i = s.count - 1; i >= 0; --i) {
-                s.coefficient(coefficient, i);
-                mpfr_mul(exact, exact, t, MPFR_RNDN);
-                mpfr_add(exact, exact, coefficient, MPFR_RNDN);
+            // Each point as a double gives, and with its low 64 bits random
+            // and all ones, which the split of r into words needs.
+            for (int variant = 0; variant < 3; ++variant) {
+                mpfr_set_d(t, s.low + (s.high - s.low) * shaped, MPFR_RNDN);
+                Fixed fixed = FixedFromMpfr(t);
+                if (variant == 1)
+                    fixed.low ^= 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(k + 1);
+                else if (variant == 2)
+                    fixed.low = ~std::uint64_t{0};
+                FixedToMpfr(t, fixed);  // the argument exactly as the rule takes it
+                mpfr_set_ui(exact, 0, MPFR_RNDN);
+                for (int i = s.count - 1; i >= 0; --i) {
+                    s.coefficient(coefficient, i);
+                    mpfr_mul(exact, exact, t, MPFR_RNDN);
+                    mpfr_add(exact, exact, coefficient, MPFR_RNDN);
+                }
+                FixedToMpfr(ours, s.sum(fixed));
+                const double error = Log2Error(ours, exact, false);
+                worst = std::max(worst, error);
+                EXPECT_LT(error, s.bound) << s.name << " series at " << mpfr_get_d(t, MPFR_RNDN);
             }
-            FixedToMpfr(ours, s.sum(fixed));
-            const double error = Log2Error(ours, exact, false);
-            worst = std::max(worst, error);
-            EXPECT_LT(error, s.bound) << s.name << " series at " << mpfr_get_d(t, MPFR_RNDN);
         }
         std::printf("%-4s series over [%g, %g]: worst error 2^%.1f, the bound 2^%.1f\n", s.name, s.low, s.high,
                     worst, s.bound);
