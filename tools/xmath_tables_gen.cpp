@@ -43,6 +43,7 @@ void WriteTables(std::FILE* out)
     std::fprintf(out, "\nconst std::uint64_t kExpStepsOverLn2 = 0x%016" PRIX64 ";\n", ExpStepsOverLn2Word());
     WriteFixed(out, "kExpPowers", "kExpPowerCount", FixedTable::kExpPowers);
     WriteFixed(out, "kExpFinePowers", "kExpPowerCount", FixedTable::kExpFinePowers);
+    WriteFixed(out, "kExpFinestPowers", "kExpPowerCount", FixedTable::kExpFinestPowers);
     WriteFixed(out, "kExpSeries", "kExpSeriesCount", FixedTable::kExpSeries);
     WriteFixed(out, "kSinSeries", "kSinSeriesCount", FixedTable::kSinSeries);
     WriteFixed(out, "kCosSeries", "kCosSeriesCount", FixedTable::kCosSeries);

@@ -61,6 +61,7 @@ inline std::vector<std::uint64_t> ConstantWords(TableConstant which, int count)
 enum class FixedTable {
     kExpPowers,
     kExpFinePowers,
+    kExpFinestPowers,
     kExpSeries,
     kSinSeries,
     kCosSeries,
@@ -125,9 +126,11 @@ inline std::vector<FixedEntry> FixedTableEntries(FixedTable which)
         }
         break;
     case FixedTable::kExpFinePowers:
+    case FixedTable::kExpFinestPowers:
         for (int j = 0; j < kExpPowerCount; ++j) {
             mpfr_set_si(value, j, MPFR_RNDN);
-            mpfr_div_2ui(value, value, kExpStepBits, MPFR_RNDN);
+            mpfr_div_2ui(value, value, which == FixedTable::kExpFinePowers ? 2 * kExpTableBits : kExpStepBits,
+                         MPFR_RNDN);
             mpfr_exp2(value, value, MPFR_RNDN);
             add();
         }

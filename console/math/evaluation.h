@@ -87,7 +87,7 @@ LongFloat CosAt(Extended x, int words);
 
 // The polynomials of the fast series, each by Horner's rule over its table,
 // within the bound its file gives: 1 + r + r^2/2 + ... + r^5/5! for exp
-// (|r| < 3.306e-7), -1/2 + r/3 - ... - r^12/14 for ln (|r| < 0.00552),
+// (|r| < 1.653e-7), -1/2 + r/3 - ... - r^12/14 for ln (|r| < 0.00552),
 // -1/6 + z/120 - ... - z^12/27! for sin and -1/2 + z/24 - ... + z^13/28!
 // for cos (0 <= z <= 0.617).
 Fixed ExpSeries(const Fixed& r);

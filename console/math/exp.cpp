@@ -1,29 +1,31 @@
-// e^x = 2^(n/N) e^r, N = 2^kExpStepBits = 2^20, with n the integer nearest
-// to N x / ln 2 and r = x - n ln 2/N; n = k 2^20 + i 2^10 + j, and
-// 2^(n/N) = 2^k 2^(i/1024) 2^(j/2^20), the two powers from tables of 1024
-// (16 KB each), which leave r so small that e^r = 1 + r + r^2/2 + r^3 Q(r),
-// Q(r) = 1/6 + r/24 + r^2/120, takes only products of single words beside
-// the sums in fixed point: r^2/2 from r's top word and the rest, r^3 and Q
-// in a word each. Of the fixed point's products there remain the two
-// powers' (off the path of r) and the final one.
+// e^x = 2^(n/N) e^r, N = 2^kExpStepBits = 2^21, with n the integer nearest
+// to N x / ln 2 and r = x - n ln 2/N; n = k 2^21 + i 2^14 + j 2^7 + l, and
+// 2^(n/N) = 2^k 2^(i/2^7) 2^(j/2^14) 2^(l/2^21), the three powers from
+// tables of 128 (2 KB each), which leave r so small that e^r = 1 + r +
+// r^2/2 + r^3 Q(r), Q(r) = 1/6 + r/24 + r^2/120, takes only products of
+// single words beside the sums in fixed point: r^2/2 from r's top word and
+// the rest, r^3 and Q in a word each (fixed.h). Of the fixed point's
+// products there remain the powers' two, off the path of r, and the final
+// one.
 //
 // Why the result errs by less than 2^-107 of itself before its rounding:
-// - n: N/ln 2 is cut to 64 bits, so N x / ln 2 is found within 2^-28.4
+// - n: N/ln 2 is cut to 64 bits, so N x / ln 2 is found within 2^-27.4
 //   (x is below 2^14) and n is the nearest integer, or next to it when
-//   that value lies within 2^-28.4 of a half.
+//   that value lies within 2^-27.4 of a half.
 // - r: x is cut to the grid of 2^-124 and n ln 2/N (ln 2/N to 2^-188, n
-//   below 2^35) too, so r errs by less than 2^-123, and |r| <= (1/2 +
-//   2^-28.4) ln 2/N + 2^-123 < 3.306e-7 < 2^-21.52. The sum is formed
+//   below 2^36) too, so r errs by less than 2^-123, and |r| <= (1/2 +
+//   2^-27.4) ln 2/N + 2^-123 < 1.653e-7 < 2^-22.52. The sum is formed
 //   modulo 2^128, which loses nothing: r itself is far inside the range.
 //   An error d in r is a relative error of about d in e^r.
 // - The series: the terms left out sum to less than 1.01 r^6/720 <
-//   2^-138. ExpSeries' comment bounds the rest: r^2/2 within 2^-123 and
+//   2^-144. ExpSeries' comment bounds the rest: r^2/2 within 2^-123 and
 //   r^3 Q within 2^-123.4, so e^r (1 + r exact) within 2^-122.1 beyond d.
-// - The powers, each within 2^-125, below 2 and 1.0007, their product cut
-//   once: within 2^-122.4 of 2^(i/1024 + j/N) >= 1. Times e^r >= 0.9999996
-//   and cut once more, F lies within 2^-120.5 of the true value,
-//   relatively. The scaling by 2^k is exact, and the one rounding, with
-//   the test that it is sure, is Evaluated's, over- and underflow included.
+// - The powers, each within 2^-125 and below 2, 1.0054 and 1.00005, their
+//   products cut twice: within 2^-121.4 of 2^(i/2^7 + j/2^14 + l/2^21) >=
+//   1. Times e^r >= 0.9999998 and cut once more, F lies within 2^-120.2 of
+//   the true value, relatively. The scaling by 2^k is exact, and the one
+//   rounding, with the test that it is sure, is Evaluated's, over- and
+//   underflow included.
 #include <cassert>
 
 #include "constants.h"
@@ -42,14 +44,14 @@ constexpr int kExpQPoint = 65;
 // significand m and the power q with x = +-m 2^q, a half rounding up.
 std::int64_t NearestSteps(bool negative, std::uint64_t m, int q)
 {
-    // N x / ln 2 = m kExpStepsOverLn2 2^(q - 43), q <= -50; below 1/2 when
+    // N x / ln 2 = m kExpStepsOverLn2 2^(q - 42), q <= -50; below 1/2 when
     // the shift passes 128, as m kExpStepsOverLn2 < 2^128.
     const int shift = 63 - kExpStepBits - q;
     if (shift > 128)
         return 0;
     const multiword::Product p = multiword::Multiply64(m, kExpStepsOverLn2);
     // p 2^-(shift - 1), whose lowest bit is the half, from the high word:
-    // shift - 1 >= 92.
+    // shift - 1 >= 91.
     const std::uint64_t halves = p.high >> (shift - 1 - 64);
     const auto n = static_cast<std::int64_t>((halves + 1) >> 1);
     return negative ? -n : n;
@@ -114,7 +116,9 @@ Split ExpValue(Extended x)
     const Fixed n_steps = TimesCut(magnitude, kLn2OverExpSteps);
     const Fixed r = FixedModulo(x.sign, x.significand, q) - (n < 0 ? -n_steps : n_steps);
     constexpr std::int64_t kLast = kExpPowerCount - 1;
-    const Fixed power = FixedAt(kExpPowers[(n >> kExpTableBits) & kLast]) * FixedAt(kExpFinePowers[n & kLast]);
+    const Fixed power = FixedAt(kExpPowers[(n >> (2 * kExpTableBits)) & kLast]) *
+                        FixedAt(kExpFinePowers[(n >> kExpTableBits) & kLast]) *
+                        FixedAt(kExpFinestPowers[n & kLast]);
     const Fixed f = power * ExpSeries(r);
     return {Scaled(Float128FromFixed(f), static_cast<int>(n >> kExpStepBits)), Float128{}};
 }

@@ -36,13 +36,15 @@ constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484;
 // first, of the two's-complement integer nearest to its value times 2^124,
 // so off by at most 2^-125.
 //
-// exp's reduction by ln 2 / N, N = 2^kExpStepBits, n = i N' + j with
-// N' = 2^kExpTableBits: 2^(i/N') and 2^(j/N) for i, j = 0 .. N' - 1.
-constexpr int kExpTableBits = 10;
-constexpr int kExpStepBits = 2 * kExpTableBits;
+// exp's reduction by ln 2 / N, N = 2^kExpStepBits, n = i M^2 + j M + l
+// with M = 2^kExpTableBits: 2^(i/M), 2^(j/M^2) and 2^(l/N) for i, j, l =
+// 0 .. M - 1.
+constexpr int kExpTableBits = 7;
+constexpr int kExpStepBits = 3 * kExpTableBits;
 constexpr int kExpPowerCount = 1 << kExpTableBits;
 extern const std::uint64_t kExpPowers[kExpPowerCount][2];
 extern const std::uint64_t kExpFinePowers[kExpPowerCount][2];
+extern const std::uint64_t kExpFinestPowers[kExpPowerCount][2];
 // ln 2 / N and pi/2 times 2^188, and N / ln 2 times 2^(63 - kExpStepBits),
 // cut; ln 2 times 2^(188 - kLnSumShift), cut, for ln's k ln 2, which it
 // sums on the grid of 2^-(124 - kLnSumShift).

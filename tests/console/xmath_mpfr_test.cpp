@@ -424,9 +424,9 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
             for (int sign : {-1, 1})
                 quadrant_seams.push_back(NearestTo(quarter_pi, 2 * k + 1, j, sign));
     }
-    // n and n + 1 meet at (n + 1/2) ln 2/N: n from -2^34 to 2^34, x over
-    // the whole range of exp, with both of n's indices over their tables.
-    for (long n = -17179869184L; n <= 17179869184L; n += 8589941)
+    // n and n + 1 meet at (n + 1/2) ln 2/N: n from -2^35 to 2^35, x over
+    // the whole range of exp, with each of n's indices over its table.
+    for (long n = -34359738368L; n <= 34359738368L; n += 17179883)
         for (int sign : {-1, 1})
             exp_seams.push_back(NearestTo(half_step, 2 * n + 1, 70, sign));
     // The points j/128 and (j + 1)/128 meet at (2j + 1)/256; the values
@@ -556,7 +556,7 @@ TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)
              mpfr_fac_ui(c, static_cast<unsigned long>(i), MPFR_RNDN);
              mpfr_ui_div(c, 1, c, MPFR_RNDN);
          },
-         -3.306e-7, 3.306e-7, -122.1},  // r^2/2 within 2^-122.9, r^3 Q within 2^-123.4
+         -1.653e-7, 1.653e-7, -122.1},  // r^2/2 within 2^-123, r^3 Q within 2^-123.4
         {"ln", LnSeries, 13,
          [](mpfr_ptr c, int i) {  // (-1)^(n+1)/n, n = i + 2
              mpfr_set_si(c, i % 2 == 0 ? -1 : 1, MPFR_RNDN);
@@ -988,6 +988,7 @@ TEST(XmathMpfr, FixedTablesHoldTheNearestValues)
     };
     const Table tables[] = {{"kExpPowers", FixedTable::kExpPowers, kExpPowers, kExpPowerCount},
                             {"kExpFinePowers", FixedTable::kExpFinePowers, kExpFinePowers, kExpPowerCount},
+                            {"kExpFinestPowers", FixedTable::kExpFinestPowers, kExpFinestPowers, kExpPowerCount},
                             {"kExpSeries", FixedTable::kExpSeries, kExpSeries, kExpSeriesCount},
                             {"kSinSeries", FixedTable::kSinSeries, kSinSeries, kSinSeriesCount},
                             {"kCosSeries", FixedTable::kCosSeries, kCosSeries, kCosSeriesCount},
