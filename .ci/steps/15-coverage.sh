@@ -23,7 +23,7 @@ cmake --build --preset coverage -j"$(nproc)"
 # A case run under a file-size limit cannot write its counters either: the
 # limit cuts the counter files short and every later run of the same
 # objects then fails to merge them. Those cases run in every other build.
-ctest --preset coverage -j"$(nproc)" -E 'beyond_file_size_limit'
+ctest --preset coverage -j"$(nproc)" -E 'beyond_file_size_limit|BeyondTheFileSizeLimit'
 
 figures=$(mktemp -d)
 # A branch that only an exception thrown by the library takes, or one the

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -191,30 +192,43 @@ TEST(RelayEnd, ASocketThatIsNotReadGetsItsFlagsBackAtTheEnd)
     EXPECT_EQ(fcntl(relay.shared, F_GETFL) & O_NONBLOCK, 0);
 }
 
+// A failed write of the relay's own output, as one case of the runs below.
+struct FailedWrite {
+    std::vector<std::string> args;
+    harness::StdoutSink sink;
+    std::uint64_t fileSizeLimit;
+    std::string said;
+};
+
+void ExpectSaidAndEnded(const FailedWrite& c)
+{
+    harness::RunOptions options;
+    options.stdoutSink = c.sink;
+    options.stdoutPath = "/dev/full";
+    options.fileSizeLimit = c.fileSizeLimit;
+    options.timeout = std::chrono::seconds(10);
+    const harness::RunResult p = harness::RunProgram(c.args, "3\nn\n", options);
+    EXPECT_EQ(Ending(p), "exit 125") << c.args.back();
+    EXPECT_EQ(p.err, c.said) << c.args.back();
+}
+
+const std::string kWritesForEver = "while :; do echo 0123456789abcdef; sleep 0.01; done";
+
 TEST(RelayEnd, AFailedWriteOfItsOutputIsSaidAndEndsTheProgram)
 {
-    struct Case {
-        std::vector<std::string> args;
-        harness::StdoutSink sink;
-        std::string said;
-    };
-    const std::string writes = "while :; do echo 0123456789abcdef; sleep 0.01; done";
-    const Case cases[] = {
-        {Relayed({kBranchcalc}), harness::StdoutSink::File, "cp866tty: write error: No space left on device\n"},
-        // A program that would write on for ever is ended.
-        {Shell(writes), harness::StdoutSink::File, "cp866tty: write error: No space left on device\n"},
-        {Shell(writes), harness::StdoutSink::TemporaryFile, "cp866tty: write error: File too large\n"},
-    };
-    for (const Case& c : cases) {
-        harness::RunOptions options;
-        options.stdoutSink = c.sink;
-        options.stdoutPath = "/dev/full";
-        options.fileSizeLimit = 1000;
-        options.timeout = std::chrono::seconds(10);
-        const harness::RunResult p = harness::RunProgram(c.args, "3\nn\n", options);
-        EXPECT_EQ(Ending(p), "exit 125") << c.args.back();
-        EXPECT_EQ(p.err, c.said) << c.args.back();
-    }
+    ExpectSaidAndEnded({Relayed({kBranchcalc}), harness::StdoutSink::File, 0,
+                        "cp866tty: write error: No space left on device\n"});
+    // A program that would write on for ever is ended.
+    ExpectSaidAndEnded({Shell(kWritesForEver), harness::StdoutSink::File, 0,
+                        "cp866tty: write error: No space left on device\n"});
+}
+
+// Apart from the test above, since a build with coverage counters cannot
+// write them under the limit: its step leaves this one out.
+TEST(RelayEnd, AWriteBeyondTheFileSizeLimitIsSaidAndEndsTheProgram)
+{
+    ExpectSaidAndEnded({Shell(kWritesForEver), harness::StdoutSink::TemporaryFile, 1000,
+                        "cp866tty: write error: File too large\n"});
 }
 
 // What the screen shows after the last line feed.
