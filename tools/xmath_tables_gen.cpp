@@ -37,10 +37,13 @@ void WriteTables(std::FILE* out)
     WriteWords(out, "kTwoOverPi", "kTwoOverPiWords", ConstantWords(TableConstant::kTwoOverPi, kTwoOverPiWords));
     WriteWords(out, "kPiOverFour", "kConstantWords", ConstantWords(TableConstant::kPiOverFour, kConstantWords));
     WriteWords(out, "kLn2", "kConstantWords", ConstantWords(TableConstant::kLn2, kConstantWords));
-    WriteWords(out, "kLn2Over64", "3", CutWords(TableConstant::kLn2, 188 - 6));
+    WriteWords(out, "kLn2OverExpSteps", "3", CutWords(TableConstant::kLn2, 188 - kExpStepBits));
+    WriteWords(out, "kLn2Cut", "3", CutWords(TableConstant::kLn2, 188 - kLnSumShift));
     WriteWords(out, "kHalfPiCut", "3", CutWords(TableConstant::kPiOverFour, 188 + 1));
-    std::fprintf(out, "\nconst std::uint64_t kSixtyFourOverLn2 = 0x%016" PRIX64 ";\n", SixtyFourOverLn2Word());
+    std::fprintf(out, "\nconst std::uint64_t kExpStepsOverLn2 = 0x%016" PRIX64 ";\n", ExpStepsOverLn2Word());
     WriteFixed(out, "kExpPowers", "kExpPowerCount", FixedTable::kExpPowers);
+    WriteFixed(out, "kExpFinePowers", "kExpPowerCount", FixedTable::kExpFinePowers);
+    WriteFixed(out, "kExpFinestPowers", "kExpPowerCount", FixedTable::kExpFinestPowers);
     WriteFixed(out, "kExpSeries", "kExpSeriesCount", FixedTable::kExpSeries);
     WriteFixed(out, "kSinSeries", "kSinSeriesCount", FixedTable::kSinSeries);
     WriteFixed(out, "kCosSeries", "kCosSeriesCount", FixedTable::kCosSeries);
@@ -50,6 +53,9 @@ void WriteTables(std::FILE* out)
         inverses.push_back(LnInverseOf(j));
     WriteWords(out, "kLnInverse", "kLnPointCount", inverses);
     WriteFixed(out, "kLnOfInverse", "kLnPointCount", FixedTable::kLnOfInverse);
+    WriteFixed(out, "kLnOfSecond", "2 * kLnSecondReach + 1", FixedTable::kLnOfSecond);
+    WriteFixed(out, "kLnOfThird", "2 * kLnThirdReach + 1", FixedTable::kLnOfThird);
+    WriteFixed(out, "kLnShortSeries", "kLnShortSeriesCount", FixedTable::kLnShortSeries);
     std::fprintf(out, "\nconst std::uint64_t kSlowLnOfInverse[kSlowLnPointCount][kSlowLnWords] = {");
     for (int j = kSlowLnFirstPoint; j < kSlowLnFirstPoint + kSlowLnPointCount; ++j) {
         const std::vector<std::uint64_t> words = SlowLnOfInverseWords(j);

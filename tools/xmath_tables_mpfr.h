@@ -58,7 +58,19 @@ inline std::vector<std::uint64_t> ConstantWords(TableConstant which, int count)
 
 // The tables of the fast path, in its fixed point (fixed.h): each entry the two words
 // of the two's-complement integer nearest to value * 2^124.
-enum class FixedTable { kExpPowers, kExpSeries, kSinSeries, kCosSeries, kLnSeries, kLnOfInverse };
+enum class FixedTable {
+    kExpPowers,
+    kExpFinePowers,
+    kExpFinestPowers,
+    kExpSeries,
+    kSinSeries,
+    kCosSeries,
+    kLnSeries,
+    kLnOfInverse,
+    kLnOfSecond,
+    kLnOfThird,
+    kLnShortSeries
+};
 
 using FixedEntry = std::array<std::uint64_t, 2>;
 
@@ -108,13 +120,23 @@ inline std::vector<FixedEntry> FixedTableEntries(FixedTable which)
     case FixedTable::kExpPowers:
         for (int j = 0; j < kExpPowerCount; ++j) {
             mpfr_set_si(value, j, MPFR_RNDN);
-            mpfr_div_2ui(value, value, 6, MPFR_RNDN);
+            mpfr_div_2ui(value, value, kExpTableBits, MPFR_RNDN);
             mpfr_exp2(value, value, MPFR_RNDN);
             add();
         }
         break;
-    case FixedTable::kExpSeries:  // 1/n!, n = 2 ..
-        for (int n = 2; n < 2 + kExpSeriesCount; ++n) {
+    case FixedTable::kExpFinePowers:
+    case FixedTable::kExpFinestPowers:
+        for (int j = 0; j < kExpPowerCount; ++j) {
+            mpfr_set_si(value, j, MPFR_RNDN);
+            mpfr_div_2ui(value, value, which == FixedTable::kExpFinePowers ? 2 * kExpTableBits : kExpStepBits,
+                         MPFR_RNDN);
+            mpfr_exp2(value, value, MPFR_RNDN);
+            add();
+        }
+        break;
+    case FixedTable::kExpSeries:  // 1/n!, n = 3 ..
+        for (int n = 3; n < 3 + kExpSeriesCount; ++n) {
             mpfr_fac_ui(value, static_cast<unsigned long>(n), MPFR_RNDN);
             mpfr_ui_div(value, 1, value, MPFR_RNDN);
             add();
@@ -132,6 +154,26 @@ inline std::vector<FixedEntry> FixedTableEntries(FixedTable which)
         }
         break;
     }
+    case FixedTable::kLnOfSecond:  // -ln(1 - j 2^-bits), j = -reach .. reach
+    case FixedTable::kLnOfThird: {
+        const bool second = which == FixedTable::kLnOfSecond;
+        const int reach = second ? kLnSecondReach : kLnThirdReach;
+        for (int j = -reach; j <= reach; ++j) {
+            mpfr_set_si(value, -j, MPFR_RNDN);
+            mpfr_div_2ui(value, value, second ? kLnSecondBits : kLnThirdBits, MPFR_RNDN);
+            mpfr_log1p(value, value, MPFR_RNDN);
+            mpfr_neg(value, value, MPFR_RNDN);
+            add();
+        }
+        break;
+    }
+    case FixedTable::kLnShortSeries:  // (-1)^(n+1)/n, n = 3 ..
+        for (int n = 3; n < 3 + kLnShortSeriesCount; ++n) {
+            mpfr_set_si(value, n % 2 == 1 ? 1 : -1, MPFR_RNDN);
+            mpfr_div_ui(value, value, static_cast<unsigned long>(n), MPFR_RNDN);
+            add();
+        }
+        break;
     case FixedTable::kLnSeries:  // (-1)^(n+1)/n, n = 2 ..
         for (int n = 2; n < 2 + kLnSeriesCount; ++n) {
             mpfr_set_si(value, n % 2 == 1 ? 1 : -1, MPFR_RNDN);
@@ -168,7 +210,7 @@ inline std::vector<std::uint64_t> SlowLnOfInverseWords(int j)
     return words;
 }
 
-// The three words of a constant times 2^power, cut: ln 2 / 64 and pi/2 on
+// The three words of a constant times 2^power, cut: ln 2 / N and pi/2 on
 // the grid of 2^-188.
 inline std::vector<std::uint64_t> CutWords(TableConstant which, int power)
 {
@@ -186,14 +228,14 @@ inline std::vector<std::uint64_t> CutWords(TableConstant which, int power)
     return words;
 }
 
-// 64 / ln 2 times 2^57, cut.
-inline std::uint64_t SixtyFourOverLn2Word()
+// N / ln 2 times 2^(63 - kExpStepBits), N = 2^kExpStepBits, cut.
+inline std::uint64_t ExpStepsOverLn2Word()
 {
     mpfr_t value;
     mpfr_init2(value, 400);
     mpfr_const_log2(value, MPFR_RNDN);
-    mpfr_ui_div(value, 64, value, MPFR_RNDN);
-    mpfr_mul_2ui(value, value, 57, MPFR_RNDN);
+    mpfr_ui_div(value, 1, value, MPFR_RNDN);
+    mpfr_mul_2ui(value, value, 63, MPFR_RNDN);
     std::uint64_t word = LowWordsOfFloor(value, 1)[0];
     mpfr_clear(value);
     return word;

@@ -7,8 +7,6 @@ namespace {
 Constants MakeConstants()
 {
     Constants c;
-    c.ln2_head = Float128FromFraction(kLn2, kConstantWords, 0, 113);
-    c.ln2_tail = Float128FromFraction(kLn2, kConstantWords, 113, 0);
     c.half_pi = Scaled(Float128FromFraction(kPiOverFour, kConstantWords, 0, 0), 1);
     return c;
 }

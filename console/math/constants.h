@@ -7,8 +7,6 @@
 #include "longfloat.h"
 
 struct Constants {
-    Float128 ln2_head;  // ln 2 cut to 113 bits: k ln2_head is exact for |k| < 2^15
-    Float128 ln2_tail;  // ln 2 - ln2_head
     Float128 half_pi;
 };
 

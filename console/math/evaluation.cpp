@@ -39,7 +39,9 @@ bool SpecialOperand(Extended x, const SpecialResults& results, Extended& result)
 bool RoundedIfSure(const Split& value, Extended& result)
 {
     // Most sums settle from their 128 bits; the rest from the exact sum.
-    return SurelyRoundedAtAGlance(value.head + value.tail, kFastErrorBits, result) ||
+    // exp's value has no tail, and needs no sum.
+    const Float128 sum = IsZero(value.tail) ? value.head : value.head + value.tail;
+    return SurelyRoundedAtAGlance(sum, kFastErrorBits, result) ||
            SurelyRounded(value.head, value.tail, kFastErrorBits, result);
 }
 

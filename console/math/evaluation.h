@@ -86,12 +86,15 @@ LongFloat SinAt(Extended x, int words);
 LongFloat CosAt(Extended x, int words);
 
 // The polynomials of the fast series, each by Horner's rule over its table,
-// within the bound its file gives: 1/2 + r/6 + ... + r^8/10! for exp
-// (|r| < 0.00542), -1/2 + r/3 - ... - r^12/14 for ln (|r| < 0.00552),
+// within the bound its file gives: 1 + r + r^2/2 + ... + r^5/5! for exp
+// (|r| < 1.653e-7), -1/2 + r/3 - ... - r^12/14 for ln (|r| < 0.00552),
 // -1/6 + z/120 - ... - z^12/27! for sin and -1/2 + z/24 - ... + z^13/28!
 // for cos (0 <= z <= 0.617).
 Fixed ExpSeries(const Fixed& r);
 Fixed LnSeries(const Fixed& r);
+// ln(1 + r) = r - r^2/2 + r^3 (1/3 - r/4 + r^2/5) for |r| < 2^-21.97, as
+// ln's reductions away from 1 leave it, within 2^-122.1 (ln.cpp).
+Fixed LnShortSeries(const Fixed& r);
 Fixed SinSeries(const Fixed& z);
 Fixed CosSeries(const Fixed& z);
 

@@ -1,26 +1,31 @@
-// e^x = 2^(n/64) e^r, with n the integer nearest to 64 x / ln 2 and
-// r = x - n ln 2/64; 2^(n/64) = 2^(n >> 6) 2^(j/64) with j = n & 63 from a
-// table, and e^r = 1 + r + r^2 (1/2 + r/6 + ... + r^8/10!) in fixed point.
+// e^x = 2^(n/N) e^r, N = 2^kExpStepBits = 2^21, with n the integer nearest
+// to N x / ln 2 and r = x - n ln 2/N; n = k 2^21 + i 2^14 + j 2^7 + l, and
+// 2^(n/N) = 2^k 2^(i/2^7) 2^(j/2^14) 2^(l/2^21), the three powers from
+// tables of 128 (2 KB each), which leave r so small that e^r = 1 + r +
+// r^2/2 + r^3 Q(r), Q(r) = 1/6 + r/24 + r^2/120, takes only products of
+// single words beside the sums in fixed point: r^2/2 from r's top word and
+// the rest, r^3 and Q in a word each (fixed.h). Of the fixed point's
+// products there remain the powers' two, off the path of r, and the final
+// one.
 //
 // Why the result errs by less than 2^-107 of itself before its rounding:
-// - n: 64/ln 2 is cut to 64 bits, so 64 x / ln 2 is found within 2^-42 (x
-//   is below 2^14) and n is the nearest integer, or next to it when that
-//   value lies within 2^-42 of a half: |r| <= (1/2 + 2^-42) ln 2/64 <
-//   0.00542 < 2^-7.52.
-// - r: x is cut to the grid of 2^-124 and n ln 2/64 (ln 2/64 to 2^-188, n
-//   below 2^21) too, so r errs by less than 2^-123. The sum is formed
+// - n: N/ln 2 is cut to 64 bits, so N x / ln 2 is found within 2^-27.4
+//   (x is below 2^14) and n is the nearest integer, or next to it when
+//   that value lies within 2^-27.4 of a half.
+// - r: x is cut to the grid of 2^-124 and n ln 2/N (ln 2/N to 2^-188, n
+//   below 2^36) too, so r errs by less than 2^-123, and |r| <= (1/2 +
+//   2^-27.4) ln 2/N + 2^-123 < 1.653e-7 < 2^-22.52. The sum is formed
 //   modulo 2^128, which loses nothing: r itself is far inside the range.
 //   An error d in r is a relative error of about d in e^r.
-// - The series: the terms left out sum to less than 1.01 r^11/11! <
-//   2^-108; the rest of e^r's evaluation (the error of r, Horner's rule
-//   (fixed.h) and two products, with every coefficient at most 1/2) adds
-//   less than 2^-122 in fixed point, and the levels of Horner's rule in a
-//   word (kExpWordLevels on, below 1/7! < 2^-12 = 2^(63 - kExpWordPoint))
-//   less than 11 2^-75 |r|^5 r^2 < 2^-124.2 more.
-// - e^r >= 0.994; times 2^(j/64), at most 2 and within 2^-125, and cut once
-//   more, F lies within 2^-107 of the true value, relatively. The scaling
-//   by 2^(n >> 6) is exact, and the one rounding, with the test that it is
-//   sure, is Evaluated's, over- and underflow included.
+// - The series: the terms left out sum to less than 1.01 r^6/720 <
+//   2^-144. ExpSeries' comment bounds the rest: r^2/2 within 2^-123 and
+//   r^3 Q within 2^-123.4, so e^r (1 + r exact) within 2^-122.1 beyond d.
+// - The powers, each within 2^-125 and below 2, 1.0054 and 1.00005, their
+//   products cut twice: within 2^-121.4 of 2^(i/2^7 + j/2^14 + l/2^21) >=
+//   1. Times e^r >= 0.9999998 and cut once more, F lies within 2^-120.2 of
+//   the true value, relatively. The scaling by 2^k is exact, and the one
+//   rounding, with the test that it is sure, is Evaluated's, over- and
+//   underflow included.
 #include <cassert>
 
 #include "constants.h"
@@ -32,20 +37,21 @@
 
 namespace {
 
-constexpr int kExpWordLevels = 5;
-constexpr int kExpWordPoint = 75;
+// Q on the grid of its word (fixed.h).
+constexpr int kExpQPoint = 65;
 
-// The integer nearest to 64 x / ln 2 for a finite |x| < 2^14, from x's
+// The integer nearest to N x / ln 2 for a finite |x| < 2^14, from x's
 // significand m and the power q with x = +-m 2^q, a half rounding up.
-std::int64_t NearestSixtyFourths(bool negative, std::uint64_t m, int q)
+std::int64_t NearestSteps(bool negative, std::uint64_t m, int q)
 {
-    // 64 x / ln 2 = m kSixtyFourOverLn2 2^(q - 57), q <= -50.
-    const int shift = 57 - q;
+    // N x / ln 2 = m kExpStepsOverLn2 2^(q - 42), q <= -50; below 1/2 when
+    // the shift passes 128, as m kExpStepsOverLn2 < 2^128.
+    const int shift = 63 - kExpStepBits - q;
     if (shift > 128)
         return 0;
-    const multiword::Product p = multiword::Multiply64(m, kSixtyFourOverLn2);
+    const multiword::Product p = multiword::Multiply64(m, kExpStepsOverLn2);
     // p 2^-(shift - 1), whose lowest bit is the half, from the high word:
-    // shift - 1 >= 106.
+    // shift - 1 >= 91.
     const std::uint64_t halves = p.high >> (shift - 1 - 64);
     const auto n = static_cast<std::int64_t>((halves + 1) >> 1);
     return negative ? -n : n;
@@ -92,23 +98,29 @@ Extended Exp(Extended x)
     return Evaluated(x, ExpValue, ExpAt);
 }
 
+// 1 + r + r^2/2 + r^3 Q(r) for |r| < 2^-21.52, within 2^-122.1: r^2/2
+// within 2^-123, and r^3 Q, Q < 1/6 + 2^-26 < 2^-2.58 in a word on 2^-65,
+// within 2^-124.5 2^-2.58 + 2^-64.56 6 2^-65 + 2^-124 < 2^-123.4 (fixed.h).
 Fixed ExpSeries(const Fixed& r)
 {
-    return Horner<kExpWordLevels, kExpWordPoint>(kExpSeries, r);
+    const Fixed one{std::uint64_t{1} << 60, 0};
+    return one + r + HalfSquare(r) + CubeTimes<kExpQPoint>(r, kExpSeries);
 }
 
 Split ExpValue(Extended x)
 {
     // A denormal has the weight of the least exponent.
     const int q = (x.exponent == 0 ? 1 : x.exponent) - Extended::kBias - 63;
-    const std::int64_t n = NearestSixtyFourths(x.sign, x.significand, q);
+    const std::int64_t n = NearestSteps(x.sign, x.significand, q);
     const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    const Fixed n_ln2_over_64 = TimesCut(magnitude, kLn2Over64);
-    const Fixed r = FixedModulo(x.sign, x.significand, q) - (n < 0 ? -n_ln2_over_64 : n_ln2_over_64);
-    const Fixed one{std::uint64_t{1} << 60, 0};
-    const Fixed er = one + r + (r * r) * ExpSeries(r);
-    const Fixed f = FixedAt(kExpPowers[n & 63]) * er;
-    return {Scaled(Float128FromFixed(f), static_cast<int>(n >> 6)), Float128{}};
+    const Fixed n_steps = TimesCut(magnitude, kLn2OverExpSteps);
+    const Fixed r = FixedModulo(x.sign, x.significand, q) - (n < 0 ? -n_steps : n_steps);
+    constexpr std::int64_t kLast = kExpPowerCount - 1;
+    const Fixed power = FixedAt(kExpPowers[(n >> (2 * kExpTableBits)) & kLast]) *
+                        FixedAt(kExpFinePowers[(n >> kExpTableBits) & kLast]) *
+                        FixedAt(kExpFinestPowers[n & kLast]);
+    const Fixed f = power * ExpSeries(r);
+    return {Scaled(Float128FromFixed(f), static_cast<int>(n >> kExpStepBits)), Float128{}};
 }
 
 // e^x = 2^n e^r with n the integer nearest to x / ln 2 and r = x - n ln 2.

@@ -125,6 +125,64 @@ inline Fixed Horner(const std::uint64_t (&c)[count][2], const Fixed& t)
     return sum;
 }
 
+// The powers of an r below 2^-21.52 in magnitude that a short series takes
+// past 1 + r, in single words: r^2/2, and r^3 Q(r), Q(r) = c[0] + r c[1] +
+// r^2 c[2] with |Q| < 2^(63 - point) and |c[1]| + |c[2]| < 1/2. Every
+// product is exact in 128 bits, then cut toward minus infinity.
+// - r = rw 2^-84 + rl 2^-124, rw its top word (below 2^62.48), 0 <= rl <
+//   2^40, exactly; r^2/2 = rw^2 2^-169 + rw rl 2^-208 + rl^2 2^-249: the
+//   first two cut to 2^-124, the third (below 2^-169) left out: within
+//   2^-123 (HalfSquare).
+// - r^2 from rw alone, cut to 2^-106 (below 2^62.96 there): |rw^2 - r^2|
+//   < 2^-84 2^-20.5, so within 2^-104; r^3 = r^2 rw cut to 2^-127 (below
+//   2^62.44 there): within 2^-104 |r| + r^2 2^-84 + 2^-127 < 2^-124.5.
+// - Q by Horner's rule in a word on the grid of 2^-point: three
+//   coefficients cut, two products cut, each 2^-point, and rw's 2^-84 times
+//   at most 1/2: within 6 2^-point.
+// - r^3 Q cut to 2^-124: within 2^-124.5 |Q| + |r|^3 6 2^-point + 2^-124
+//   (CubeTimes); each function's file gives the figure.
+namespace fixed_detail {
+
+constexpr int kSmallPoint = 84;         // r's word
+constexpr int kSmallSquarePoint = 106;  // r^2's
+constexpr int kSmallCubePoint = 127;    // r^3's
+
+inline std::int64_t SmallWord(const Fixed& r)
+{
+    return static_cast<std::int64_t>(static_cast<Int128>(Whole(r)) >> (124 - kSmallPoint));
+}
+
+}  // namespace fixed_detail
+
+inline Fixed HalfSquare(const Fixed& r)
+{
+    using namespace fixed_detail;
+    const std::int64_t rw = SmallWord(r);
+    const auto rl = static_cast<std::int64_t>(Whole(r) & ((Uint128{1} << (124 - kSmallPoint)) - 1));
+    const Int128 square = Int128{rw} * rw;
+    return FromWhole(
+        static_cast<Uint128>((square >> (2 * kSmallPoint + 1 - 124)) + ((Int128{rw} * rl) >> kSmallPoint)));
+}
+
+template <int point>
+inline Fixed CubeTimes(const Fixed& r, const std::uint64_t (&c)[3][2])
+{
+    static_assert(point >= 63 && point <= 124);
+    using namespace fixed_detail;
+    const std::int64_t rw = SmallWord(r);
+    const auto square = static_cast<std::int64_t>((Int128{rw} * rw) >> (2 * kSmallPoint - kSmallSquarePoint));
+    const auto cube =
+        static_cast<std::int64_t>((Int128{square} * rw) >> (kSmallSquarePoint + kSmallPoint - kSmallCubePoint));
+    const auto coefficient = [&c](int i) {
+        return static_cast<std::int64_t>(static_cast<Int128>(Whole(FixedAt(c[i]))) >> (124 - point));
+    };
+    const auto times_r = [rw](std::int64_t a) {
+        return static_cast<std::int64_t>((Int128{rw} * a) >> kSmallPoint);
+    };
+    const std::int64_t q = coefficient(0) + times_r(coefficient(1) + times_r(coefficient(2)));
+    return FromWhole(static_cast<Uint128>((Int128{cube} * q) >> (kSmallCubePoint + point - 124)));
+}
+
 // +-m 2^power cut toward zero to the grid, modulo 2^128: the bits of a
 // reduced argument that the reduction keeps, whatever the size of m 2^power.
 inline Fixed FixedModulo(bool negative, std::uint64_t m, int power)

@@ -1,23 +1,44 @@
 // ln x = k ln 2 + ln y with x = 2^k y, y in [sqrt(1/2), sqrt 2]; then
 // y = c (1 + r) / inverse at the point c = j/128 nearest to y, where
 // inverse, 1/c to 15 bits, is the table's: ln y = -ln inverse + ln(1 + r),
-// with r = y inverse - 1 exact and ln(1 + r) = r + r Q(r),
-// Q(r) = -r/2 + r^2/3 - ... - r^13/14, in fixed point.
+// with r = y inverse - 1 exact.
+// - Near 1 (k = 0, c = 1) ln(1 + r) = r + r Q(r), Q(r) = -r/2 + r^2/3 -
+//   ... - r^13/14, in fixed point, r the head and r Q the tail, so that the
+//   value is as close relatively as it is absolutely.
+// - Anywhere else two more reductions, by the factors 1 - j2 2^-14 and
+//   1 - j3 2^-21 with j2 and j3 the nearest integers to r 2^14 and then to
+//   the r they leave times 2^21, bring r below 2^-21.97, each with its
+//   logarithm from a table: ln(1 + r) = r - r^2/2 + r^3 (1/3 - r/4 +
+//   r^2/5), in words (fixed.h), as exp's series is.
 //
 // Why the result errs by less than 2^-107 of itself before its rounding:
 // - |y - c| <= 1/256 and c inverse is within 2^-15.5 of 1, so |r| < 0.00552
 //   < 2^-7.5 (|r| <= 1/256 at c = 1, where inverse is 1); y inverse has at
-//   most 80 bits, so r is exact on the grid.
-// - The terms left out sum to less than 1.01 |r|^15/15 < 2^-116.3; Horner's
-//   rule (fixed.h) and the products add less than 2^-122, all absolute.
-// - At c = 1 with k = 0 the result is r (1 + Q): r is the exact head, so
-//   the error is Q's, relatively: less than 1.01 r^14/15 + 2^-122 < 2^-115.
-// - At any other point with k = 0 y lies 1/256 or more from 1, so |ln x| >=
-//   ln(1 + 1/256) > 2^-8.01: the sum, within 2^-116.3 + 2^-125 (the table's
-//   logarithm), is within 2^-108 relatively.
-// - For k != 0, |ln x| >= ln 2 - ln sqrt 2 > 0.34, and k ln 2 is exact in
-//   its head to 113 bits and within 2^-128 of itself in its tail: within
-//   2^-114.
+//   most 80 bits, so r is exact on the grid of 2^-79.
+// - Near 1: the terms left out sum to less than 1.01 |r|^15/15; Horner's
+//   rule (fixed.h) and the product add less than 2^-122: r is the exact
+//   head, so the error is Q's, relatively: less than 1.01 r^14/15 + 2^-122
+//   < 2^-115.
+// - The second reduction: |j2| <= round(0.00552 2^14) = 90, and r less j2
+//   2^-14 is at most 2^-15, so the new r = (1 + r)(1 - j2 2^-14) - 1 = (r -
+//   j2 2^-14) - r j2 2^-14 is below 2^-15 + 0.00552 90.5 2^-14 < 2^-14 and
+//   exact on the grid of 2^-93. The third: |j3| <= 128, the r it leaves
+//   below 2^-22 + 2^-14 128 2^-21 < 2^-21.97 and exact on 2^-114. Each
+//   product is exact in 128 bits (below 2^123.1 in units of 2^-124).
+// - The series: the terms left out sum to less than 1.01 r^6/6 < 2^-134;
+//   r^2/2 errs by less than 2^-123, and r^3 Q, Q < 1/3 + 2^-24 < 2^-1.58
+//   in a word on 2^-64, by less than 2^-124.5 2^-1.58 + 2^-65.9 6 2^-64 +
+//   2^-124 < 2^-123.3 (fixed.h); with the three tables' logarithms, each
+//   within 2^-125, ln y lies within 2^-121.6, absolutely.
+// - With k = 0 away from 1 y lies 1/256 or more from 1, so |ln x| >=
+//   ln(1 + 1/256) > 2^-8.01: within 2^-113.5 relatively.
+// - For k != 0, |ln x| >= ln 2 - ln sqrt 2 > 0.34, and the sum k ln 2 +
+//   ln y is formed in one signed word of 128 bits on the grid of 2^-113
+//   (kLnSumShift): |k ln 2| < 11400 < 2^13.48 and |ln y| < 0.35 keep it
+//   below 2^126.5 there. k ln 2 is cut there (ln 2 to 2^-177, |k| < 2^15:
+//   within 2^-113 + 2^-162), and ln y cut there too (2^-113 more, beside
+//   its own 2^-121.6): within 2^-111.9 absolute, so 2^-110.3 relatively.
+//   With no Float128 sum or product to follow, the value has no tail.
 #include <cassert>
 
 #include "constants.h"
@@ -31,6 +52,17 @@ namespace {
 
 constexpr int kLnWordLevels = 7;
 constexpr int kLnWordPoint = 66;
+// The short series' Q on the grid of its word (fixed.h).
+constexpr int kLnQPoint = 64;
+
+// r less j 2^-bits, j the integer nearest to r 2^bits (a half rounding
+// up), less r j 2^-bits: (1 + r)(1 - j 2^-bits) - 1, exact when r's grid
+// is 2^-(124 - bits) or coarser and |r j| stays below 2^127 2^-124.
+Int128 Reduced(Int128 r, int bits, int& j)
+{
+    j = static_cast<int>((r + (Int128{1} << (123 - bits))) >> (124 - bits));
+    return r - (Int128{j} << (124 - bits)) - ((r * j) >> bits);
+}
 
 }  // namespace
 
@@ -58,6 +90,11 @@ Fixed LnSeries(const Fixed& r)
     return Horner<kLnWordLevels, kLnWordPoint>(kLnSeries, r);
 }
 
+Fixed LnShortSeries(const Fixed& r)
+{
+    return r - HalfSquare(r) + CubeTimes<kLnQPoint>(r, kLnShortSeries);
+}
+
 Split LnValue(Extended x)
 {
     // x = 2^k m 2^-63 with m's top bit set; y = m 2^-63, or half that, with
@@ -76,17 +113,26 @@ Split LnValue(Extended x)
     const multiword::Product p = multiword::Multiply64(m, kLnInverse[j - kLnFirstPoint]);
     const Fixed r = Fixed{(p.high << scale) | (p.low >> (64 - scale)), p.low << scale} -
                     Fixed{std::uint64_t{1} << 60, 0};
-    const Fixed q = r * LnSeries(r);
     if (k == 0 && j == 128) {
         const Float128 head = Float128FromFixed(r);
-        return {head, head * Float128FromFixed(q)};
+        return {head, head * Float128FromFixed(r * LnSeries(r))};
     }
-    const Fixed f = FixedAt(kLnOfInverse[j - kLnFirstPoint]) + r + r * q;
+    int j2 = 0, j3 = 0;
+    const Int128 r2 = Reduced(static_cast<Int128>(fixed_detail::Whole(r)), kLnSecondBits, j2);
+    const Fixed r3 = fixed_detail::FromWhole(static_cast<Uint128>(Reduced(r2, kLnThirdBits, j3)));
+    const Fixed logs = FixedAt(kLnOfInverse[j - kLnFirstPoint]) + FixedAt(kLnOfSecond[j2 + kLnSecondReach]) +
+                       FixedAt(kLnOfThird[j3 + kLnThirdReach]);
+    const Fixed f = logs + LnShortSeries(r3);
     if (k == 0)
         return {Float128FromFixed(f), Float128{}};
-    const Constants& c = Constant();
-    const Float128 kw = Float128FromInt(k);
-    return {kw * c.ln2_head, kw * c.ln2_tail + Float128FromFixed(f)};
+    // In the fixed point's words, both scaled by 2^-11: k ln 2 2^-11 is k
+    // times ln 2 2^177 2^-188, and f moves 11 bits down.
+    const std::uint64_t magnitude = k < 0 ? 0 - static_cast<std::uint64_t>(k) : static_cast<std::uint64_t>(k);
+    const Fixed k_ln2 = TimesCut(magnitude, kLn2Cut);
+    const Fixed f_down = fixed_detail::FromWhole(
+        static_cast<Uint128>(static_cast<Int128>(fixed_detail::Whole(f)) >> kLnSumShift));
+    const Fixed sum = (k < 0 ? -k_ln2 : k_ln2) + f_down;
+    return {Scaled(Float128FromFixed(sum), kLnSumShift), Float128{}};
 }
 
 // ln x = k ln 2 + ln m with m in [sqrt(1/2), sqrt 2]; then m = c t /

@@ -36,16 +36,26 @@ constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484;
 // first, of the two's-complement integer nearest to its value times 2^124,
 // so off by at most 2^-125.
 //
-// 2^(j/64) for j = 0 .. 63: the powers of exp's reduction by ln 2 / 64.
-constexpr int kExpPowerCount = 64;
+// exp's reduction by ln 2 / N, N = 2^kExpStepBits, n = i M^2 + j M + l
+// with M = 2^kExpTableBits: 2^(i/M), 2^(j/M^2) and 2^(l/N) for i, j, l =
+// 0 .. M - 1.
+constexpr int kExpTableBits = 7;
+constexpr int kExpStepBits = 3 * kExpTableBits;
+constexpr int kExpPowerCount = 1 << kExpTableBits;
 extern const std::uint64_t kExpPowers[kExpPowerCount][2];
-// ln 2 / 64 and pi/2 times 2^188, and 64 / ln 2 times 2^57, cut.
-extern const std::uint64_t kLn2Over64[3];
+extern const std::uint64_t kExpFinePowers[kExpPowerCount][2];
+extern const std::uint64_t kExpFinestPowers[kExpPowerCount][2];
+// ln 2 / N and pi/2 times 2^188, and N / ln 2 times 2^(63 - kExpStepBits),
+// cut; ln 2 times 2^(188 - kLnSumShift), cut, for ln's k ln 2, which it
+// sums on the grid of 2^-(124 - kLnSumShift).
+constexpr int kLnSumShift = 11;
+extern const std::uint64_t kLn2OverExpSteps[3];
+extern const std::uint64_t kLn2Cut[3];
 extern const std::uint64_t kHalfPiCut[3];
-extern const std::uint64_t kSixtyFourOverLn2;
-// The coefficients of the series: 1/n! for n = 2 .. 10; (-1)^n/(2n+1)! and
+extern const std::uint64_t kExpStepsOverLn2;
+// The coefficients of the series: 1/n! for n = 3 .. 5; (-1)^n/(2n+1)! and
 // (-1)^n/(2n)! for n = 1 ..; (-1)^(n+1)/n for n = 2 .. 14.
-constexpr int kExpSeriesCount = 9;
+constexpr int kExpSeriesCount = 3;
 constexpr int kSinSeriesCount = 13;
 constexpr int kCosSeriesCount = 14;
 constexpr int kLnSeriesCount = 13;
@@ -60,3 +70,14 @@ constexpr int kLnFirstPoint = 91;
 constexpr int kLnPointCount = 91;
 extern const std::uint64_t kLnInverse[kLnPointCount];
 extern const std::uint64_t kLnOfInverse[kLnPointCount][2];
+// ln's second and third reductions, by the factors 1 - j 2^-14, |j| <= 91,
+// and 1 - j 2^-21, |j| <= 128: minus their logarithms, from j = -reach on;
+// and the coefficients (-1)^(n+1)/n, n = 3 .. 5, of its short series.
+constexpr int kLnSecondBits = 14;
+constexpr int kLnSecondReach = 91;
+constexpr int kLnThirdBits = 21;
+constexpr int kLnThirdReach = 128;
+constexpr int kLnShortSeriesCount = 3;
+extern const std::uint64_t kLnOfSecond[2 * kLnSecondReach + 1][2];
+extern const std::uint64_t kLnOfThird[2 * kLnThirdReach + 1][2];
+extern const std::uint64_t kLnShortSeries[kLnShortSeriesCount][2];

@@ -395,9 +395,9 @@ Extended NearestTo(mpfr_srcptr a, long k, int j, int b_sign)
 // off a multiple of pi/2 (x = k pi/2 +- 2^-j, over the short reduction's
 // range and past it) and at the seams of the quadrants (x = (2k+1) pi/4,
 // the ends of the series); exp at the seams of its table (x = (n + 1/2)
-// ln 2/64, the ends of its series, with each n & 63); ln at the seams of
-// its points ((j + 1/2)/128 2^k and sqrt 2 2^k), beside 1 and at the ends
-// of its range.
+// ln 2/N, the ends of its series, with each n & (N - 1)); ln at the seams of
+// its points ((j + 1/2)/128 2^k and sqrt 2 2^k) and of its second and
+// third reductions, beside 1 and at the ends of its range.
 TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
 {
     struct Row {
@@ -406,13 +406,13 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
         const char* family;
         std::vector<Extended> xs;
     };
-    mpfr_t half_pi, quarter_pi, ln2_128, point;
-    mpfr_inits2(400, half_pi, quarter_pi, ln2_128, point, static_cast<mpfr_ptr>(nullptr));
+    mpfr_t half_pi, quarter_pi, half_step, point;
+    mpfr_inits2(400, half_pi, quarter_pi, half_step, point, static_cast<mpfr_ptr>(nullptr));
     mpfr_const_pi(half_pi, MPFR_RNDN);
     mpfr_div_2ui(half_pi, half_pi, 1, MPFR_RNDN);
     mpfr_div_2ui(quarter_pi, half_pi, 1, MPFR_RNDN);
-    mpfr_const_log2(ln2_128, MPFR_RNDN);
-    mpfr_div_2ui(ln2_128, ln2_128, 7, MPFR_RNDN);
+    mpfr_const_log2(half_step, MPFR_RNDN);
+    mpfr_div_2ui(half_step, half_step, kExpStepBits + 1, MPFR_RNDN);
     std::vector<Extended> near_multiples, quadrant_seams, exp_seams, ln_seams;
     // k up to past 2^20 2/pi, where the short reduction ends.
     for (long k : {1L, 2L, 3L, 4L, 5L, 7L, 10L, 31L, 100L, 355L, 1000L, 12345L, 99999L, 314159L, 667544L,
@@ -424,11 +424,11 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
             for (int sign : {-1, 1})
                 quadrant_seams.push_back(NearestTo(quarter_pi, 2 * k + 1, j, sign));
     }
-    // n and n + 1 meet at (n + 1/2) ln 2/64: n from -2^20 to 2^20, which
-    // takes every j = n & 63.
-    for (long n = -1048576; n <= 1048576; n += 4099)
+    // n and n + 1 meet at (n + 1/2) ln 2/N: n from -2^35 to 2^35, x over
+    // the whole range of exp, with each of n's indices over its table.
+    for (long n = -34359738368L; n <= 34359738368L; n += 17179883)
         for (int sign : {-1, 1})
-            exp_seams.push_back(NearestTo(ln2_128, 2 * n + 1, 70, sign));
+            exp_seams.push_back(NearestTo(half_step, 2 * n + 1, 70, sign));
     // The points j/128 and (j + 1)/128 meet at (2j + 1)/256; the values
     // beside the seams are one ulp off.
     const auto beside = [](std::vector<Extended>& xs, Extended x) {
@@ -453,15 +453,42 @@ TEST(XmathMpfr, FastValuesHoldTheirBoundWhereItIsTightest)
             Extended::Bits(false, Extended::kBias, Extended::kIntegerBit + (std::uint64_t{1} << (63 - j))));
         ln_seams.push_back(Extended::Bits(false, Extended::kBias - 1, ~std::uint64_t{0} << (j - 1)));
     }
+    // The second and third reductions' seams: y = (1 + (j2 + 1/2) 2^-14) /
+    // inverse beside the points c = j/128, and y = (1 + (j3 + 1/2) 2^-21) /
+    // ((1 - j2 2^-14) inverse) for a few j2, j3 over its whole reach.
+    for (int k : {-1000, 0, 1, 16000}) {
+        for (int j : {kLnFirstPoint, 100, 127, 129, 150, kLnFirstPoint + kLnPointCount - 1}) {
+            const auto inverse = static_cast<long>(kLnInverse[j - kLnFirstPoint]);
+            for (int j2 = -kLnSecondReach; j2 <= kLnSecondReach; j2 += j == 129 ? 1 : 13) {
+                mpfr_set_si(point, 2 * j2 + 1, MPFR_RNDN);
+                mpfr_div_2ui(point, point, kLnSecondBits + 1, MPFR_RNDN);
+                mpfr_add_ui(point, point, 1, MPFR_RNDN);
+                mpfr_mul_2si(point, point, 15 + k, MPFR_RNDN);
+                mpfr_div_si(point, point, inverse, MPFR_RNDN);
+                beside(ln_seams, NearestTo(point, 1, 16000, 1));
+            }
+            for (int j2 : {-60, -1, 0, 1, 45}) {
+                for (int j3 = -kLnThirdReach; j3 <= kLnThirdReach; j3 += 17) {
+                    mpfr_set_si(point, 2 * j3 + 1, MPFR_RNDN);
+                    mpfr_div_2ui(point, point, kLnThirdBits + 1, MPFR_RNDN);
+                    mpfr_add_ui(point, point, 1, MPFR_RNDN);
+                    mpfr_mul_2si(point, point, 15 + kLnSecondBits + k, MPFR_RNDN);
+                    mpfr_div_si(point, point, inverse, MPFR_RNDN);
+                    mpfr_div_si(point, point, (1L << kLnSecondBits) - j2, MPFR_RNDN);
+                    beside(ln_seams, NearestTo(point, 1, 16000, 1));
+                }
+            }
+        }
+    }
     ln_seams.push_back(Extended::Bits(false, 0x7FFE, ~std::uint64_t{0}));
     ln_seams.push_back(Extended::Bits(false, 0, 1));
-    mpfr_clears(half_pi, quarter_pi, ln2_128, point, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clears(half_pi, quarter_pi, half_step, point, static_cast<mpfr_ptr>(nullptr));
     const Row rows[] = {
         {&kSin, SinValue, "k pi/2 +- 2^-j", near_multiples},
         {&kCos, CosValue, "k pi/2 +- 2^-j", near_multiples},
         {&kSin, SinValue, "(2k+1) pi/4", quadrant_seams},
         {&kCos, CosValue, "(2k+1) pi/4", quadrant_seams},
-        {&kExp, ExpValue, "(n + 1/2) ln 2/64", exp_seams},
+        {&kExp, ExpValue, "(n + 1/2) ln 2/N", exp_seams},
         {&kLn, LnValue, "the seams of the points", ln_seams},
     };
     for (const Row& row : rows) {
@@ -524,18 +551,24 @@ TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)
         double bound;                        // log2 of the absolute error allowed
     };
     const Series series[] = {
-        {"exp", ExpSeries, 9,
-         [](mpfr_ptr c, int i) {  // 1/(i + 2)!
-             mpfr_fac_ui(c, static_cast<unsigned long>(i + 2), MPFR_RNDN);
+        {"exp", ExpSeries, 6,
+         [](mpfr_ptr c, int i) {  // 1/i!
+             mpfr_fac_ui(c, static_cast<unsigned long>(i), MPFR_RNDN);
              mpfr_ui_div(c, 1, c, MPFR_RNDN);
          },
-         -0.00542, 0.00542, -109},  // 3 (2^-124 + 2^-125) + 11 2^-75 |r|^5
+         -1.653e-7, 1.653e-7, -122.1},  // r^2/2 within 2^-123, r^3 Q within 2^-123.4
         {"ln", LnSeries, 13,
          [](mpfr_ptr c, int i) {  // (-1)^(n+1)/n, n = i + 2
              mpfr_set_si(c, i % 2 == 0 ? -1 : 1, MPFR_RNDN);
              mpfr_div_ui(c, c, static_cast<unsigned long>(i + 2), MPFR_RNDN);
          },
          -0.00552, 0.00552, -114.9},  // 3 (2^-124 + 2^-125) + 11 2^-66 |r|^7
+        {"ln short", LnShortSeries, 6,
+         [](mpfr_ptr c, int i) {  // (-1)^(i+1)/i, and 0 for i = 0
+             mpfr_set_si(c, i == 0 ? 0 : i % 2 == 0 ? -1 : 1, MPFR_RNDN);
+             mpfr_div_ui(c, c, static_cast<unsigned long>(i == 0 ? 1 : i), MPFR_RNDN);
+         },
+         -2.436e-7, 2.436e-7, -122.1},  // r^2/2 within 2^-123, r^3 Q within 2^-123.3
         {"sin", SinSeries, 13,
          [](mpfr_ptr c, int i) {  // (-1)^(i+1)/(2i + 3)!
              mpfr_fac_ui(c, static_cast<unsigned long>(2 * i + 3), MPFR_RNDN);
@@ -558,19 +591,27 @@ TEST(XmathMpfr, SeriesHoldTheirBoundsToTheEnds)
             // Denser toward the ends, where the bound is tightest.
             const double u = static_cast<double>(k) / kPoints;
             const double shaped = 0.5 - 0.5 * std::cos(u * 3.14159265358979);
-            mpfr_set_d(t, s.low + (s.high - s.low) * shaped, MPFR_RNDN);
-            const Fixed fixed = FixedFromMpfr(t);
-            FixedToMpfr(t, fixed);  // the argument exactly as the rule takes it
-            mpfr_set_ui(exact, 0, MPFR_RNDN);
-            for (int i = s.count - 1; i >= 0; --i) {
-                s.coefficient(coefficient, i);
-                mpfr_mul(exact, exact, t, MPFR_RNDN);
-                mpfr_add(exact, exact, coefficient, MPFR_RNDN);
+            // Each point as a double gives, and with its low 64 bits random
+            // and all ones, which the split of r into words needs.
+            for (int variant = 0; variant < 3; ++variant) {
+                mpfr_set_d(t, s.low + (s.high - s.low) * shaped, MPFR_RNDN);
+                Fixed fixed = FixedFromMpfr(t);
+                if (variant == 1)
+                    fixed.low ^= 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(k + 1);
+                else if (variant == 2)
+                    fixed.low = ~std::uint64_t{0};
+                FixedToMpfr(t, fixed);  // the argument exactly as the rule takes it
+                mpfr_set_ui(exact, 0, MPFR_RNDN);
+                for (int i = s.count - 1; i >= 0; --i) {
+                    s.coefficient(coefficient, i);
+                    mpfr_mul(exact, exact, t, MPFR_RNDN);
+                    mpfr_add(exact, exact, coefficient, MPFR_RNDN);
+                }
+                FixedToMpfr(ours, s.sum(fixed));
+                const double error = Log2Error(ours, exact, false);
+                worst = std::max(worst, error);
+                EXPECT_LT(error, s.bound) << s.name << " series at " << mpfr_get_d(t, MPFR_RNDN);
             }
-            FixedToMpfr(ours, s.sum(fixed));
-            const double error = Log2Error(ours, exact, false);
-            worst = std::max(worst, error);
-            EXPECT_LT(error, s.bound) << s.name << " series at " << mpfr_get_d(t, MPFR_RNDN);
         }
         std::printf("%-4s series over [%g, %g]: worst error 2^%.1f, the bound 2^%.1f\n", s.name, s.low, s.high,
                     worst, s.bound);
@@ -921,10 +962,12 @@ TEST(XmathMpfr, TablesHoldTheBitsOfTheirConstants)
         for (int i = 0; i < t.count; ++i)
             ASSERT_EQ(t.words[i], want[static_cast<std::size_t>(i)]) << "word " << i;
     }
-    EXPECT_EQ(std::vector<std::uint64_t>(kLn2Over64, kLn2Over64 + 3), CutWords(TableConstant::kLn2, 188 - 6));
+    EXPECT_EQ(std::vector<std::uint64_t>(kLn2OverExpSteps, kLn2OverExpSteps + 3),
+              CutWords(TableConstant::kLn2, 188 - kExpStepBits));
+    EXPECT_EQ(std::vector<std::uint64_t>(kLn2Cut, kLn2Cut + 3), CutWords(TableConstant::kLn2, 188 - kLnSumShift));
     EXPECT_EQ(std::vector<std::uint64_t>(kHalfPiCut, kHalfPiCut + 3),
               CutWords(TableConstant::kPiOverFour, 188 + 1));
-    EXPECT_EQ(kSixtyFourOverLn2, SixtyFourOverLn2Word());
+    EXPECT_EQ(kExpStepsOverLn2, ExpStepsOverLn2Word());
     for (int i = 0; i < kLnPointCount; ++i)
         ASSERT_EQ(kLnInverse[i], LnInverseOf(kLnFirstPoint + i)) << "point " << kLnFirstPoint + i;
     for (int i = 0; i < kSlowLnPointCount; ++i) {
@@ -944,11 +987,16 @@ TEST(XmathMpfr, FixedTablesHoldTheNearestValues)
         int count;
     };
     const Table tables[] = {{"kExpPowers", FixedTable::kExpPowers, kExpPowers, kExpPowerCount},
+                            {"kExpFinePowers", FixedTable::kExpFinePowers, kExpFinePowers, kExpPowerCount},
+                            {"kExpFinestPowers", FixedTable::kExpFinestPowers, kExpFinestPowers, kExpPowerCount},
                             {"kExpSeries", FixedTable::kExpSeries, kExpSeries, kExpSeriesCount},
                             {"kSinSeries", FixedTable::kSinSeries, kSinSeries, kSinSeriesCount},
                             {"kCosSeries", FixedTable::kCosSeries, kCosSeries, kCosSeriesCount},
                             {"kLnSeries", FixedTable::kLnSeries, kLnSeries, kLnSeriesCount},
-                            {"kLnOfInverse", FixedTable::kLnOfInverse, kLnOfInverse, kLnPointCount}};
+                            {"kLnOfInverse", FixedTable::kLnOfInverse, kLnOfInverse, kLnPointCount},
+                            {"kLnOfSecond", FixedTable::kLnOfSecond, kLnOfSecond, 2 * kLnSecondReach + 1},
+                            {"kLnOfThird", FixedTable::kLnOfThird, kLnOfThird, 2 * kLnThirdReach + 1},
+                            {"kLnShortSeries", FixedTable::kLnShortSeries, kLnShortSeries, kLnShortSeriesCount}};
     for (const Table& t : tables) {
         const std::vector<FixedEntry> want = FixedTableEntries(t.which);
         ASSERT_EQ(want.size(), static_cast<std::size_t>(t.count)) << t.name;
