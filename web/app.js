@@ -142,7 +142,7 @@ async function copyText(text) {
 }
 
 // The status after an Esc, which waits for the next key.
-const ESCAPE_NOTICE = 'Esc: Tab выведет из окна программы, строка останется; другая клавиша сотрёт строку';
+const ESCAPE_NOTICE = 'Esc: строка стёрта; Tab выведет из окна программы и вернёт её';
 
 // What a session too long to keep whole lost, for the status.
 const cutText = (cut) => `пропущено ${cutSize(cut)} сверх предела в ${sizeText(cut.limit)}`;
@@ -432,37 +432,31 @@ async function showProgram(p) {
 
   // Keys the page takes before the terminal: Ctrl+C over a selection
   // copies it, as a console window does; Esc and then Tab leave the
-  // terminal, and so does Tab alone once nothing reads from it. An Esc
-  // waits for the key after it: before a Tab it is the way out, and the
-  // line being typed stays as it is; before any other key (or a paste) it
-  // goes to the program's line first, and empties it as in a console.
-  // Meanwhile the status says what the next key will do.
+  // terminal, and so does Tab alone once nothing reads from it. An Esc goes
+  // to the program's line at once, and empties it as in a console; a Tab
+  // right after it is the way out, and has the core take that Esc back, so
+  // the line being typed stays as it was. Meanwhile the status says so.
   let escaped = false;
-  const escapeNow = () => {
-    if (!escaped) return;
+  term.textarea.addEventListener('paste', () => {
+    if (escaped) forget();
     escaped = false;
-    forget();
-    term.input('\x1b');
-  };
-  term.textarea.addEventListener('paste', escapeNow, { capture: true });
+  }, { capture: true });
   term.attachCustomKeyEventHandler((e) => {
     if (e.type !== 'keydown' || ['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) return true;
     if (composed && e.keyCode !== 229) return afterComposition(e);
-    if (e.key === 'Escape' && !e.ctrlKey && !e.altKey && !e.metaKey && session.isRunning()) {
-      e.preventDefault();
-      escapeNow();
-      escaped = true;
-      tell(ESCAPE_NOTICE);
-      return false;
-    }
     if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && (escaped || !session.isRunning())) {
       e.preventDefault();
-      if (escaped) forget();
+      if (escaped) {
+        session.takeBackEscape();
+        forget();
+      }
       escaped = false;
       (e.shiftKey ? save : back).focus();
       return false;
     }
-    escapeNow();
+    if (escaped) forget();
+    escaped = e.key === 'Escape' && !e.ctrlKey && !e.altKey && !e.metaKey && session.isRunning();
+    if (escaped) tell(ESCAPE_NOTICE);
     if (e.ctrlKey && !e.altKey && !e.metaKey && e.code === 'KeyC' && term.hasSelection()) {
       e.preventDefault();
       const text = term.getSelection();

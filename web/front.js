@@ -95,6 +95,9 @@ export async function newFront(module) {
       // The program waits in a read: the keys typed ahead are edited up to
       // the end of one line.
       reading: () => call(core.front_reading),
+      // The Esc that was the last key is taken back: the line is again as
+      // it was before it (the page's Esc then Tab leaves it so).
+      takeBackEscape: () => call(core.front_take_back_escape),
       // The program's output (code page 866) from stream 1 or 2.
       output: (bytes, stream) => callWith(core.front_output, bytes, stream),
       // Text of the page's own, shown as output is.

@@ -141,5 +141,10 @@ export function newSession({ term, module, core, name, spawn, onText, onState })
     return `${parts.join('^Z')}\r\n`;
   }
 
-  return { start, stdinLog, isReading, isRunning: () => running };
+  // The Esc just typed is taken back: the line is again as it was before it.
+  const takeBackEscape = () => {
+    if (running) front.takeBackEscape();
+  };
+
+  return { start, stdinLog, isReading, takeBackEscape, isRunning: () => running };
 }

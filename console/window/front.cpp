@@ -122,6 +122,9 @@ Edited Edit(Front& front, const Keys& keys, bool oneLine)
     std::size_t& i = edited.taken;
     while (i < keys.size() && !(oneLine && edited.ended)) {
         const Key& key = keys[i];
+        front.escapeLast = key.name == KeyName::Escape;
+        if (front.escapeLast)
+            front.beforeEscape = front.typed.line;
         if (key.name == KeyName::Text) {
             run.clear();
             while (i < keys.size() && keys[i].name == KeyName::Text)
@@ -169,6 +172,7 @@ void TakeKeys(Front& front, const std::vector<Key>& keys)
         // came before it in a read the program waits in is edited first.
         if (Interrupts(front, key)) {
             EditHeld(front);
+            front.escapeLast = false;
             ControlKey(front, key.byte);
             front.held.clear();
             front.reading = false;
@@ -209,6 +213,7 @@ void TakeInput(Front& front, std::string_view utf8, double nowMs)
         // held from an edited line with them.
         Send(front, front.reader.held + recoded.cp866);
         front.reader = {};
+        front.escapeLast = false;
         return;
     }
     KeysRead read = ReadKeys(std::move(front.reader), recoded.cp866, nowMs);
@@ -257,6 +262,25 @@ void TakeRead(Front& front)
     EditHeld(front);
 }
 
+void TakeBackEscape(Front& front)
+{
+    if (front.reader.held == "\x1b") {
+        front.reader.held.clear();
+        return;
+    }
+    if (!front.held.empty()) {
+        if (front.held.back().name == KeyName::Escape)
+            front.held.pop_back();
+        return;
+    }
+    if (!front.escapeLast)
+        return;
+    front.escapeLast = false;
+    front.typed.line = std::move(front.beforeEscape);
+    front.typed.line.changedFrom = 0;
+    Put(front, PieceKind::Screen, ShowLine(front.typed));
+}
+
 void TakeEndOfInput(Front& front)
 {
     // A sequence cut off by the end is given up; the held keys are edited.
@@ -274,6 +298,7 @@ void TakeEndOfInput(Front& front)
     if (!front.carried.empty())
         last += '?';
     front.typed.line = NextLine(std::move(front.typed.line.history));
+    front.escapeLast = false;
     front.carried.clear();
     Send(front, last);
     // The first end character only ends a started line; at a line start the

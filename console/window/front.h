@@ -52,6 +52,10 @@ struct Front {
     bool afterCr = false;       // of the output
     bool atLineStart = true;    // of the program's input
     std::size_t lineBytes = 0;  // on the program's terminal, since its last line end or piece
+    // The last key edited was Esc: the line as it stood before it, which
+    // TakeBackEscape gives back.
+    bool escapeLast = false;
+    LineEdit beforeEscape;
     std::deque<Piece> pieces;
 };
 
@@ -79,6 +83,12 @@ void TakeWidth(Front& front, std::size_t width);
 
 // With holdUntilRead: the program waits in a read.
 void TakeRead(Front& front);
+
+// The Esc that was the last key is taken back: the line is again exactly
+// as before it (text, cursor, overwrite, the line recalled) and drawn so.
+// An Esc not yet edited (a lone ESC waiting for its time, or held for the
+// program's read) is dropped. After any other last key, nothing.
+void TakeBackEscape(Front& front);
 
 // The terminal's input has ended: the line as it stands goes, then the end.
 void TakeEndOfInput(Front& front);

@@ -93,6 +93,11 @@ void front_reading(FrontState* state)
     TakeRead(state->front);
 }
 
+void front_take_back_escape(FrontState* state)
+{
+    TakeBackEscape(state->front);
+}
+
 void front_end_input(FrontState* state)
 {
     TakeEndOfInput(state->front);

@@ -86,6 +86,13 @@ void front_resize(FrontState* state, uint32_t width);
    next read. Without the flag it does nothing. */
 void front_reading(FrontState* state);
 
+/* The last key was Esc, and is taken back: the line is again exactly as
+   it was before it (text, cursor, overwrite, the line recalled) and drawn
+   so (the page's Esc then Tab, which leaves the terminal, keeps the line).
+   An Esc still waiting for its time or for the program's read is dropped.
+   After any other key it does nothing. */
+void front_take_back_escape(FrontState* state);
+
 /* The terminal's input has ended (the relay's standard input closed): what
    is typed of the line goes to the program as it stands, then the end. */
 void front_end_input(FrontState* state);

@@ -117,6 +117,9 @@ void Step(FrontRun& run, const Json& entry)
         front_reading(run.s);
     } else if (entry.Has("end")) {
         front_end_input(run.s);
+    } else if (entry.Has("takeBack")) {
+        run.TickUntil(run.now + static_cast<double>(entry["after"].number));
+        front_take_back_escape(run.s);
     } else {
         ADD_FAILURE() << "an entry of no known kind";
     }

@@ -54,6 +54,10 @@ function step(run, entry) {
   else if ('resize' in entry) run.front.resize(entry.resize);
   else if ('reading' in entry) run.front.reading();
   else if ('end' in entry) run.front.endInput();
+  else if ('takeBack' in entry) {
+    run.tickUntil(run.now + entry.after);
+    run.front.takeBackEscape();
+  }
   else assert.fail(`an entry of no known kind: ${JSON.stringify(entry)}`);
 }
 

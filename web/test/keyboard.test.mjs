@@ -56,9 +56,9 @@ test('Esc then Tab leaves the terminal and keeps the line being typed; Esc befor
     await openProgram(page);
     await page.keyboard.type('12');
     await page.keyboard.press('Escape');
-    // The Esc waits for the next key, and the status says what that will do.
-    assert.equal(await statusOf(page), 'выполняется · Esc: Tab выведет из окна программы, строка останется; '
-      + 'другая клавиша сотрёт строку');
+    // The Esc empties the line at once, and the status says what a Tab does now.
+    await waitForLastRow(page, X_PROMPT);
+    assert.equal(await statusOf(page), 'выполняется · Esc: строка стёрта; Tab выведет из окна программы и вернёт её');
     await page.keyboard.press('Tab');
     assert.equal(await statusOf(page), 'выполняется');
     assert.equal(await focused(page), '← все программы');
