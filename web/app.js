@@ -141,7 +141,8 @@ async function copyText(text) {
   }
 }
 
-// The status after an Esc, which waits for the next key.
+// The status after an Esc: the line is emptied, and a Tab now would leave
+// the terminal with the line given back.
 const ESCAPE_NOTICE = 'Esc: строка стёрта; Tab выведет из окна программы и вернёт её';
 
 // What a session too long to keep whole lost, for the status.
