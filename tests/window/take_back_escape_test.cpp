@@ -18,8 +18,8 @@ void Keys(Front& front, const std::string& bytes, double& now)
 
 bool SameLine(const LineEdit& a, const LineEdit& b)
 {
-    return a.text == b.text && a.cursor == b.cursor && a.overwrite == b.overwrite &&
-           a.history == b.history && a.recalled == b.recalled && a.awaiting == b.awaiting;
+    return a.text == b.text && a.cursor == b.cursor && a.overwrite == b.overwrite && a.history == b.history &&
+           a.recalled == b.recalled && a.awaiting == b.awaiting;
 }
 
 TEST(TakeBackEscape, GivesBackTheLineAsItWasBeforeTheEsc)
